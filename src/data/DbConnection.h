@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class Messages;
+
+// One connection to one database file, the counterpart of an ADO connection.
+// Opening sets the pragmas the program relies on (foreign keys, rollback
+// journal, full synchronisation, busy timeout), registers the functions
+// year/month/day/now and checks the file's password record against the
+// installation's database password. A connection can be closed and reopened.
+class DbConnection {
+public:
+    DbConnection(QString name, Messages& messages);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens `path`. Throws DbError when the file is missing, cannot be
+    // opened, is not one of our databases or carries another password.
+    void open(const QString& path, const QString& password);
+    // Opens `path` for the installation tool, which creates files: no
+    // password check, and the file is created when missing.
+    void openForSetup(const QString& path);
+    // Closes the connection; a connection that was opened with open() reopens
+    // the same file on its next use, as datasets reconnect after a backup.
+    void close();
+    bool isOpen() const;
+    // Reopens a closed connection on its last file. Throws DbError.
+    void ensureOpen();
+    const QString& path() const { return m_path; }
+    const QString& name() const { return m_name; }
+    QSqlDatabase database() const;
+    Messages& messages() const { return m_messages; }
+
+    // Transactions; throw DbError on failure.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+private:
+    void openFile(const QString& path);
+    void configure();
+
+    QString m_name;
+    QString m_path;
+    QString m_password;
+    Messages& m_messages;
+    bool m_reopenable = false;
+    bool m_inTransaction = false;
+};
+
+// Rolls the transaction back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(DbConnection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    DbConnection& m_connection;
+    bool m_done = false;
+};

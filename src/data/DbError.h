@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+// An error raised by the database engine, carrying the text shown to the user.
+// The unchecked statement wrappers let it reach the caller; the checked ones
+// catch it and report its text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text);
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The texts the rest of the program recognises in engine errors.
+namespace DbErrorText {
+
+// A unique index or key would get a second equal value.
+QString duplicateValue();
+// An insert or update refers to a row of `table` that does not exist.
+QString relatedRecordRequired(const QString& table);
+// A delete or key change is refused because `table` still holds related rows.
+QString relatedRecordsExist(const QString& table);
+// A text value longer than its column allows.
+QString valueTooLong(const QString& column);
+// A required column was left empty.
+QString valueRequired(const QString& column);
+
+inline const QString kDuplicateMarker = QStringLiteral("创建重复的值");
+
+bool isDuplicateValue(const QString& text);
+
+} // namespace DbErrorText

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class DbConnection;
+
+// Named values bound to ":name" placeholders of a statement.
+using SqlParams = QList<QPair<QString, QVariant>>;
+
+// A statement on a connection and, after open(), its rows, the counterpart of
+// an ADO query with a static cursor: the rows can be walked, counted and read
+// by name or position. Values bound as QDateTime or QDate are written in the
+// stored date-time form; Money as a double of four decimals; bool as 0/1.
+// Meant for results of modest size; large lists use the lazy list models.
+class DbQuery {
+public:
+    explicit DbQuery(DbConnection& connection);
+
+    DbConnection& connection() const { return m_connection; }
+    void setSql(const QString& sql) { m_sql = sql; }
+    const QString& sql() const { return m_sql; }
+    void setParams(const SqlParams& params) { m_params = params; }
+    void bind(const QString& name, const QVariant& value);
+    void clearParams() { m_params.clear(); }
+
+    // Runs the statement and keeps its rows. Throws DbError.
+    void open();
+    // Runs a statement without a result set. Throws DbError.
+    void exec();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Rows changed by the last exec() on a table (0 through a view's triggers).
+    int rowsAffected() const { return m_rowsAffected; }
+    // The counter value given to the row inserted by the last exec().
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    void first() { m_pos = 0; }
+    void next() { ++m_pos; }
+    bool eof() const { return m_pos >= int(m_rows.size()); }
+    int position() const { return m_pos; }
+    void setPosition(int row) { m_pos = row; }
+
+    int fieldCount() const { return m_fields.size(); }
+    const QStringList& fieldNames() const { return m_fields; }
+    // Index of a field by name (case-insensitive), -1 when absent.
+    int fieldIndex(const QString& name) const;
+
+    // Values of the current row. Reading a missing field throws DbError.
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    QString asString(const QString& name) const { return asString(fieldOrThrow(name)); }
+    qint64 asInt(const QString& name) const { return asInt(fieldOrThrow(name)); }
+    double asDouble(const QString& name) const { return asDouble(fieldOrThrow(name)); }
+    bool asBool(const QString& name) const { return asInt(name) != 0; }
+    Money asCurrency(const QString& name) const { return asCurrency(fieldOrThrow(name)); }
+    QDateTime asDateTime(const QString& name) const { return asDateTime(fieldOrThrow(name)); }
+    QString asString(int column) const;
+    qint64 asInt(int column) const;
+    double asDouble(int column) const;
+    Money asCurrency(int column) const;
+    QDateTime asDateTime(int column) const;
+
+    // Converts a value for binding as described above.
+    static QVariant toBindable(const QVariant& value);
+
+private:
+    int fieldOrThrow(const QString& name) const;
+    void run(bool wantRows);
+
+    DbConnection& m_connection;
+    QString m_sql;
+    SqlParams m_params;
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
+    int m_pos = 0;
+    bool m_open = false;
+    int m_rowsAffected = 0;
+    qint64 m_lastInsertId = 0;
+};
+
+// The four statement wrappers. The checked ones return exactly "Success" when
+// the statement ran; otherwise they show the error and return its text. The
+// unchecked ones let DbError reach the caller. Every value reaches the engine
+// as a bound parameter.
+QString OpenSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params = {});
+void OpenSql(const QString& sql, DbQuery& query, const SqlParams& params = {});
+QString ExecSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params = {});
+void ExecSql(const QString& sql, DbQuery& query, const SqlParams& params = {});
+
+inline const QString kSuccess = QStringLiteral("Success");

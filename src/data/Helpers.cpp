@@ -1,0 +1,226 @@
+#include "Helpers.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "TDataModule1.h"
+#include "Version.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
+
+double RoundByMode(quint16 mode, long double value) {
+    // 18 significant digits: d.ddddddddddddddddde±x
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", value);
+    const QString text = QString::fromLatin1(buf);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString mantissa = text.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const int exponent = text.section(QLatin1Char('e'), 1, 1).toInt();
+    // digits[0] stands for 10^exponent; keep those down to 10^-mode.
+    const int keep = exponent + 1 + mode;
+    if (keep < 0)
+        return 0.0;
+    QString digits = mantissa.left(keep);
+    while (digits.size() < keep)
+        digits.append(QLatin1Char('0'));
+    const bool up = keep < mantissa.size() && mantissa[keep] >= QLatin1Char('5');
+    // Add one unit of the last kept place, carrying leftwards.
+    if (up) {
+        int i = digits.size() - 1;
+        while (i >= 0 && digits[i] == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i >= 0)
+            digits[i] = QChar(digits[i].unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    const QString number = (negative ? QStringLiteral("-") : QString()) + digits + QStringLiteral("e-") +
+                           QString::number(mode);
+    return std::strtod(number.toLatin1().constData(), nullptr);
+}
+
+Money RoundByMode(quint16 mode, Money value) { return value.rounded(mode); }
+
+bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName) {
+    bool numeric = false;
+    const qint64 code = operatorCode.toLongLong(&numeric);
+    const QVariant empid = numeric ? QVariant(code) : QVariant(operatorCode);
+    DbQuery& q = dm.ADOQueryComm;
+    OpenSqlChecked(QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
+                   {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
+    bool allowed = q.asInt(0) == 1;
+    OpenSqlChecked(QStringLiteral("select count(*) from modules where ActionName=:action"), q,
+                   {{QStringLiteral(":action"), actionName}});
+    if (q.asInt(0) == 0)
+        allowed = true;
+    q.close();
+    return allowed;
+}
+
+QString DateToYmd(const QDate& date) { return date.toString(QStringLiteral("yyyyMMdd")); }
+
+QString TodayYmd() { return DateToYmd(QDate::currentDate()); }
+
+QString ChineseDate(const QDate& date) {
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QString TodayChineseDate() { return ChineseDate(QDate::currentDate()); }
+
+namespace {
+// 1 for Sunday … 7 for Saturday.
+int sundayFirstDayOfWeek(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+} // namespace
+
+int WeekOfYear(const QDate& date) {
+    const QDate jan1(date.year(), 1, 1);
+    const qint64 d = date.toJulianDay() + 7 - sundayFirstDayOfWeek(date);
+    const qint64 j = jan1.toJulianDay() + 7 - sundayFirstDayOfWeek(jan1);
+    return int((d - j) / 7) + 1;
+}
+
+QString WeekdayName(const QDate& date) {
+    static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    return QString::fromUtf8(names[sundayFirstDayOfWeek(date) - 1]);
+}
+
+bool IsValidYearMonth(const QString& text) {
+    if (text.size() != 6)
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    const int year = text.left(4).toInt();
+    const int month = text.mid(4, 2).toInt();
+    return year >= 1 && month >= 1 && month <= 12;
+}
+
+namespace {
+
+void syncFile(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        ::fsync(file.handle());
+}
+
+} // namespace
+
+bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& target) {
+    if (QFileInfo::exists(target))
+        return false;
+    // Written under a temporary name and renamed when complete, so a crash
+    // never leaves a half copy under the real name.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        DbConnection connection(QStringLiteral("compact-%1").arg(quintptr(&dm)), dm.messages());
+        connection.open(source, dm.databasePassword());
+        DbQuery q(connection);
+        ExecSql(QStringLiteral("VACUUM INTO :target"), q, {{QStringLiteral(":target"), partial}});
+        connection.close();
+    } catch (const DbError&) {
+        QFile::remove(partial);
+        return false;
+    }
+    syncFile(partial);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+QString PreRepairCopyName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("修复前备份.mdb");
+}
+
+namespace {
+
+// The compacted copy must open with the password and pass the integrity check.
+bool copyIsSound(TDataModule1& dm, const QString& path) {
+    try {
+        DbConnection connection(QStringLiteral("verify-%1").arg(quintptr(&dm)), dm.messages());
+        connection.open(path, dm.databasePassword());
+        DbQuery q(connection);
+        OpenSql(QStringLiteral("PRAGMA integrity_check"), q);
+        const bool ok = q.recordCount() == 1 && q.asString(0) == QStringLiteral("ok");
+        q.close();
+        connection.close();
+        return ok;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void RepairDatabase(TDataModule1& dm, const QString& path) {
+    Messages& messages = dm.messages();
+    if (!QFileInfo::exists(path)) {
+        messages.show(QStringLiteral("没有发现帐套文件!"));
+        return;
+    }
+    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QString temp = folder + QStringLiteral("temp985320981.mdb");
+    QFile::remove(temp);
+    dm.closeAll();
+    if (!CompactDatabase(dm, path, temp) || !copyIsSound(dm, temp)) {
+        QFile::remove(temp);
+        messages.show(QStringLiteral("修复操作失败"));
+        return;
+    }
+    const QString backup = PreRepairCopyName(path);
+    QFile::remove(backup);
+    CopyFileContents(path, backup);
+    if (!QFileInfo::exists(backup)) {
+        QFile::remove(temp);
+        messages.show(QStringLiteral("修复操作失败！"));
+        return;
+    }
+    // A leftover rollback journal belongs to the old file; applied to the
+    // repaired one it would corrupt it.
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        CopyFileContents(temp, path);
+        QFile::remove(temp);
+    }
+    messages.show(QStringLiteral("修复操作成功！"));
+}
+
+void CopyFileContents(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + source + ": " + in.errorString()).toStdString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(("cannot write " + target + ": " + out.errorString()).toStdString());
+    char buffer[1 << 16];
+    qint64 left = in.size();
+    while (left > 0) {
+        const qint64 n = in.read(buffer, std::min<qint64>(left, sizeof buffer));
+        if (n <= 0 || out.write(buffer, n) != n)
+            throw std::runtime_error(("cannot copy " + source + " to " + target).toStdString());
+        left -= n;
+    }
+    out.flush();
+    ::fsync(out.handle());
+}
+
+QString ProgramVersion() { return QStringLiteral(JJGZ_VERSION); }
+
+QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class TDataModule1;
+
+// Rounds a money value to `mode` decimals (0 yuan, 1 jiao, 2 fen): the value
+// is written with 18 significant digits, then rounded half away from zero.
+double RoundByMode(quint16 mode, long double value);
+Money RoundByMode(quint16 mode, Money value);
+
+// May the operator with this code use this action: exactly one permission
+// row, or an action not registered in modules at all.
+bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName);
+
+QString DateToYmd(const QDate& date);
+inline QString DateToYmd(const QDateTime& value) { return DateToYmd(value.date()); }
+QString TodayYmd();
+QString ChineseDate(const QDate& date);
+QString TodayChineseDate();
+// Week within the year, Sunday to Saturday; week 1 holds 1 January.
+int WeekOfYear(const QDate& date);
+QString WeekdayName(const QDate& date);
+// Six characters, year then month, naming a real month.
+bool IsValidYearMonth(const QString& text);
+
+// Copies a database through the engine into `target`, which must not exist.
+// The copy is complete and consistent even while the source is open.
+bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& target);
+// Compacts a database in place, keeping a pre-repair copy in the current
+// folder; closes the three connections first and reports through messages.
+void RepairDatabase(TDataModule1& dm, const QString& path);
+// The name of the pre-repair copy for a database file.
+QString PreRepairCopyName(const QString& path);
+// Copies a file's bytes, replacing the target. Throws std::runtime_error.
+void CopyFileContents(const QString& source, const QString& target);
+
+QString ProgramVersion();
+QString DesktopFolder();

@@ -1,0 +1,128 @@
+#include "SqlErrorTranslator.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+struct Violation {
+    QString table;  // the row that points nowhere
+    QString parent; // the table it points to
+};
+
+QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const SqlParams& params) {
+    QSqlQuery q(db);
+    if (q.prepare(sql))
+        for (const auto& [name, value] : params)
+            q.bindValue(name, DbQuery::toBindable(value));
+    return q;
+}
+
+QStringList childTablesOf(QSqlDatabase& db, const QString& parent) {
+    QStringList children;
+    QSqlQuery tables(db);
+    tables.exec(QStringLiteral("select name from sqlite_master where type = 'table'"));
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        QSqlQuery fk(db);
+        fk.prepare(QStringLiteral("select \"table\", on_delete from pragma_foreign_key_list(?)"));
+        fk.addBindValue(table);
+        fk.exec();
+        while (fk.next()) {
+            const QString action = fk.value(1).toString().toUpper();
+            if (fk.value(0).toString().compare(parent, Qt::CaseInsensitive) == 0 &&
+                action != QStringLiteral("CASCADE") && action != QStringLiteral("SET NULL"))
+                children << table;
+        }
+    }
+    return children;
+}
+
+// The first violation in `table`, or in the whole database when table is empty.
+std::optional<Violation> firstViolation(QSqlDatabase& db, const QString& table) {
+    QSqlQuery check(db);
+    if (table.isEmpty()) {
+        check.exec(QStringLiteral("select \"table\", parent from pragma_foreign_key_check"));
+    } else {
+        check.prepare(QStringLiteral("select \"table\", parent from pragma_foreign_key_check(?)"));
+        check.addBindValue(table);
+        check.exec();
+    }
+    if (check.next())
+        return Violation{check.value(0).toString(), check.value(1).toString()};
+    return std::nullopt;
+}
+
+QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlParams& params) {
+    static const QRegularExpression verb(
+        QStringLiteral(R"(^\s*(insert\s+into|update|delete\s+from)\s+["\[]?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = verb.match(sql);
+    const bool isDelete = m.hasMatch() && m.captured(1).startsWith(QLatin1Char('d'), Qt::CaseInsensitive);
+    const QString target = m.hasMatch() ? m.captured(2) : QString();
+
+    QSqlDatabase db = connection.database();
+    QSqlQuery control(db);
+    if (!control.exec(QStringLiteral("SAVEPOINT jjgz_fk_probe")))
+        return QString();
+    control.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    QSqlQuery again = prepared(db, sql, params);
+    again.exec();
+    again.finish();
+
+    std::optional<Violation> found;
+    QString text;
+    QSqlQuery isTable(db);
+    isTable.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"));
+    isTable.addBindValue(target);
+    const bool targetIsTable = isTable.exec() && isTable.next() && isTable.value(0).toInt() == 1;
+    isTable.finish();
+    if (isDelete && targetIsTable) {
+        for (const QString& child : childTablesOf(db, target))
+            if ((found = firstViolation(db, child)))
+                break;
+    } else if (targetIsTable) {
+        found = firstViolation(db, target);
+    }
+    if (!found)
+        found = firstViolation(db, QString());
+    if (found)
+        text = isDelete ? DbErrorText::relatedRecordsExist(found->table)
+                        : DbErrorText::relatedRecordRequired(found->parent);
+
+    control.exec(QStringLiteral("ROLLBACK TO jjgz_fk_probe"));
+    control.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
+    control.exec(QStringLiteral("RELEASE jjgz_fk_probe"));
+    return text;
+}
+
+} // namespace
+
+QString translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
+                          const QSqlError& error) {
+    const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (engine.startsWith(QStringLiteral("UNIQUE constraint failed")) ||
+        engine.startsWith(QStringLiteral("PRIMARY KEY must be unique")))
+        return DbErrorText::duplicateValue();
+    if (engine.startsWith(QStringLiteral("NOT NULL constraint failed:")))
+        return DbErrorText::valueRequired(engine.section(QLatin1Char(':'), 1).trimmed());
+    if (engine.startsWith(QStringLiteral("CHECK constraint failed"))) {
+        static const QRegularExpression length(QStringLiteral(R"(length\(\s*["\[]?(\w+))"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+        const auto m = length.match(engine);
+        if (m.hasMatch())
+            return DbErrorText::valueTooLong(m.captured(1));
+        return engine;
+    }
+    if (engine.startsWith(QStringLiteral("FOREIGN KEY constraint failed"))) {
+        const QString text = foreignKeyText(connection, sql, params);
+        if (!text.isEmpty())
+            return text;
+    }
+    return engine;
+}
