@@ -1,0 +1,300 @@
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "FakeMessages.h"
+#include "Helpers.h"
+#include "Schema.h"
+#include "TDataModule1.h"
+#include "TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("secret-1");
+
+// A small database with the shapes the engine must handle: a parent with a
+// refusing and a cascading child, a unique code, a length check, defaults.
+const char* const kScript = R"(
+create table dbinfo(name text primary key, value text not null);
+create table shop(dm text not null check(length(dm) <= 3), mc text);
+create unique index shop_dm on shop(dm);
+create table worker(xh integer primary key autoincrement, bh text, cjdm text references shop(dm));
+create table work(xh integer primary key autoincrement,
+                  zgxh integer references worker(xh) on delete cascade,
+                  gzrq text, je real, yxbz integer default 1,
+                  lrrq text default (datetime('now','localtime')));
+create table modules(actionname text, name text, actor integer);
+create table permission(empid integer, actionname text);
+)";
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder.file(QStringLiteral("t.mdb"));
+        DbConnection setup(QStringLiteral("setup"), messages);
+        setup.openForSetup(path);
+        Schema::runScript(setup, QString::fromUtf8(kScript));
+        Schema::writePasswordRecord(setup, kPassword);
+        setup.close();
+        dm.openDatabase(dm.ADOConnection1, path);
+        exec("insert into shop(dm, mc) values('A01', '一车间'), ('B02', '二车间')");
+        exec("insert into worker(bh, cjdm) values('0001', 'A01')");
+    }
+
+    void exec(const char* sql, const SqlParams& params = {}) { ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params); }
+    QString failure(const char* sql, const SqlParams& params = {}) {
+        try {
+            exec(sql, params);
+        } catch (const DbError& e) {
+            return e.text();
+        }
+        return QStringLiteral("(no error)");
+    }
+    qint64 scalar(const char* sql, const SqlParams& params = {}) {
+        OpenSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
+        return dm.ADOQueryComm.asInt(0);
+    }
+
+    TempFolder folder;
+    QString path;
+    FakeMessages messages;
+    TDataModule1 dm{messages, kPassword};
+};
+
+} // namespace
+
+TEST_F(Engine, OpenSetsPragmasAndFunctions) {
+    EXPECT_EQ(scalar("pragma foreign_keys"), 1);
+    EXPECT_EQ(scalar("pragma synchronous"), 2);
+    EXPECT_EQ(scalar("pragma busy_timeout"), 5000);
+    OpenSql(QStringLiteral("pragma journal_mode"), dm.ADOQueryComm);
+    EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("delete"));
+
+    OpenSql(QStringLiteral("select year(:d), month(:d), day(:d), year(null), now()"), dm.ADOQueryComm,
+            {{QStringLiteral(":d"), QDateTime(QDate(2023, 3, 5), QTime(8, 30))}});
+    auto& q = dm.ADOQueryComm;
+    EXPECT_EQ(q.asInt(0), 2023);
+    EXPECT_EQ(q.asInt(1), 3);
+    EXPECT_EQ(q.asInt(2), 5);
+    EXPECT_TRUE(q.value(3).isNull());
+    EXPECT_LE(qAbs(q.asDateTime(4).secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(Engine, OpenRefusesForeignFiles) {
+    QFile junk(folder.file(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    {
+        DbConnection other(QStringLiteral("bare"), messages);
+        other.openForSetup(folder.file(QStringLiteral("bare.mdb")));
+        Schema::runScript(other, QStringLiteral("create table t(x);"));
+    }
+    struct Case {
+        QString path;
+        QString password;
+        QString text;
+    };
+    const Case cases[] = {
+        {folder.file(QStringLiteral("missing.mdb")), kPassword, QStringLiteral("数据库文件不存在")},
+        {junk.fileName(), kPassword, QStringLiteral("不是本系统的数据库文件")},
+        {folder.file(QStringLiteral("bare.mdb")), kPassword, QStringLiteral("不是本系统的数据库文件")},
+        {path, QStringLiteral("wrong"), QStringLiteral("数据库密码不正确")},
+    };
+    for (const auto& c : cases) {
+        DbConnection connection(QStringLiteral("probe"), messages);
+        try {
+            connection.open(c.path, c.password);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(c.text)) << e.text().toStdString();
+        }
+        EXPECT_FALSE(connection.isOpen());
+    }
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
+}
+
+TEST_F(Engine, CheckedWrappersReportAndReturnTheErrorText) {
+    EXPECT_EQ(OpenSqlChecked(QStringLiteral("select count(*) from shop"), dm.ADOQueryComm), kSuccess);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    const QString bad = QStringLiteral("select * from nowhere");
+    const QString result = OpenSqlChecked(bad, dm.ADOQueryComm);
+    EXPECT_TRUE(result.endsWith(QStringLiteral("\r\n错误")));
+    EXPECT_TRUE(result.contains(QStringLiteral("nowhere")));
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].text, result);
+    EXPECT_EQ(messages.shown()[0].caption, kApplicationTitle);
+    EXPECT_EQ(messages.shown()[1].text, bad);
+    EXPECT_FALSE(dm.ADOQueryComm.isOpen());
+    EXPECT_THROW(dm.ADOQueryComm.asInt(0), DbError);
+
+    messages.clear();
+    const QString badExec = QStringLiteral("update nowhere set x=1");
+    const QString execResult = ExecSqlChecked(badExec, dm.ADOQueryComm);
+    EXPECT_TRUE(execResult.endsWith(QStringLiteral("\r\n错误\r\n") + badExec));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, execResult);
+
+    EXPECT_THROW(OpenSql(bad, dm.ADOQueryComm), DbError);
+    EXPECT_THROW(ExecSql(badExec, dm.ADOQueryComm), DbError);
+}
+
+TEST_F(Engine, ValuesAreBoundAndReadBack) {
+    const QString quoted = QStringLiteral("O'Brien\"; drop table shop; --");
+    exec("insert into worker(bh, cjdm) values(:bh, :cj)", {{":bh", quoted}, {":cj", "B02"}});
+    EXPECT_EQ(scalar("select count(*) from worker where bh = :bh", {{":bh", quoted}}), 1);
+    EXPECT_EQ(scalar("select count(*) from shop"), 2);
+
+    const SqlParams work = {{":zg", 1}, {":d", QDateTime(QDate(2023, 3, 5), QTime(9, 15, 7))},
+                            {":je", QVariant::fromValue(Money::fromString(QStringLiteral("12.3456")))}};
+    exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)", work);
+    exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)",
+         {{":zg", 1}, {":d", QDate(2023, 3, 6)}, {":je", -0.5}});
+    auto& q = dm.ADOQueryComm;
+    OpenSql(QStringLiteral("select * from work order by xh"), q);
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.asString(QStringLiteral("gzrq")), QStringLiteral("2023-03-05 09:15:07"));
+    EXPECT_EQ(q.asCurrency(QStringLiteral("JE")).units(), 123456);
+    EXPECT_EQ(q.asInt(QStringLiteral("yxbz")), 1);
+    EXPECT_LE(qAbs(q.asDateTime(QStringLiteral("lrrq")).secsTo(QDateTime::currentDateTime())), 5);
+    q.next();
+    EXPECT_EQ(q.asDateTime(QStringLiteral("gzrq")), QDateTime(QDate(2023, 3, 6), QTime(0, 0)));
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.value(0), DbError);
+    q.first();
+    EXPECT_THROW(q.value(QStringLiteral("nosuch")), DbError);
+
+    // A date range from 00:00:00 to 23:59:59 by bound values, the same name twice.
+    const SqlParams range = {{":qsrq", QDateTime(QDate(2023, 3, 5), QTime(0, 0))},
+                             {":jzrq", QDateTime(QDate(2023, 3, 5), QTime(23, 59, 59))}};
+    EXPECT_EQ(scalar("select count(*) from work where gzrq >= :qsrq and gzrq <= :jzrq and :qsrq < :jzrq", range), 1);
+
+    // An empty sum reads as 0 in every form.
+    OpenSql(QStringLiteral("select sum(je) from work where zgxh = 99"), q);
+    EXPECT_EQ(q.asCurrency(0), Money());
+    EXPECT_EQ(q.asDouble(0), 0.0);
+    EXPECT_EQ(q.asInt(0), 0);
+    EXPECT_EQ(q.asString(0), QString());
+}
+
+TEST_F(Engine, ConstraintErrorsGetTheTextsTheProgramRecognises) {
+    struct Case {
+        const char* sql;
+        QString text;
+    };
+    const Case cases[] = {
+        {"insert into shop(dm, mc) values('A01', 'again')", DbErrorText::duplicateValue()},
+        {"insert into worker(bh, cjdm) values('0002', 'ZZZ')", DbErrorText::relatedRecordRequired("shop")},
+        {"update worker set cjdm = 'ZZZ'", DbErrorText::relatedRecordRequired("shop")},
+        {"insert into work(zgxh) values(42)", DbErrorText::relatedRecordRequired("worker")},
+        {"delete from shop where dm = 'A01'", DbErrorText::relatedRecordsExist("worker")},
+        {"insert into shop(dm) values('LONG')", DbErrorText::valueTooLong("dm")},
+        {"insert into shop(dm) values(null)", DbErrorText::valueRequired("shop.dm")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.sql), c.text) << c.sql;
+    EXPECT_TRUE(DbErrorText::isDuplicateValue(failure("insert into shop(dm) values('B02')")));
+    // Nothing changed, and the probes left foreign keys enforced immediately.
+    EXPECT_EQ(scalar("select count(*) from shop"), 2);
+    EXPECT_EQ(scalar("select count(*) from worker"), 1);
+    EXPECT_EQ(scalar("pragma defer_foreign_keys"), 0);
+}
+
+TEST_F(Engine, CascadeAndRefusalInsideATransaction) {
+    exec("insert into work(zgxh, je) values(1, 5)");
+    Transaction t(dm.ADOConnection1);
+    exec("insert into shop(dm, mc) values('C03', '三车间')");
+    EXPECT_EQ(failure("delete from shop where dm = 'A01'"), DbErrorText::relatedRecordsExist("worker"));
+    // The failed statement and its probe leave the transaction's own work alone.
+    EXPECT_TRUE(dm.ADOConnection1.inTransaction());
+    EXPECT_EQ(scalar("select count(*) from shop where dm = 'C03'"), 1);
+    exec("delete from worker where xh = 1");
+    EXPECT_EQ(scalar("select count(*) from work"), 0);
+    t.commit();
+    EXPECT_EQ(scalar("select count(*) from shop"), 3);
+}
+
+TEST_F(Engine, TransactionRollsBackUnlessCommitted) {
+    {
+        Transaction t(dm.ADOConnection1);
+        exec("insert into shop(dm) values('X1')");
+        EXPECT_THROW(Transaction(dm.ADOConnection1), DbError);
+    }
+    EXPECT_EQ(scalar("select count(*) from shop"), 2);
+    {
+        Transaction t(dm.ADOConnection1);
+        exec("insert into shop(dm) values('X1')");
+        t.commit();
+    }
+    EXPECT_EQ(scalar("select count(*) from shop"), 3);
+    EXPECT_FALSE(dm.ADOConnection1.inTransaction());
+}
+
+TEST_F(Engine, ClosedConnectionReopensOnNextUse) {
+    dm.closeAll();
+    EXPECT_FALSE(dm.ADOConnection1.isOpen());
+    EXPECT_EQ(scalar("select count(*) from shop"), 2);
+    EXPECT_TRUE(dm.ADOConnection1.isOpen());
+    EXPECT_EQ(scalar("pragma foreign_keys"), 1);
+}
+
+TEST_F(Engine, HasPermissionNeedsExactlyOneRowOrNoModule) {
+    exec("insert into modules values('ActionA', 'A', 1), ('ActionB', 'B', 1)");
+    exec("insert into permission values(1, 'ActionA'), (2, 'ActionB'), (2, 'ActionB')");
+    EXPECT_TRUE(HasPermission(dm, QStringLiteral("1"), QStringLiteral("ActionA")));
+    EXPECT_FALSE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionA")));
+    EXPECT_FALSE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionB")));
+    EXPECT_TRUE(HasPermission(dm, QStringLiteral("3"), QStringLiteral("ActionUnregistered")));
+    EXPECT_TRUE(HasPermission(dm, QStringLiteral("1 or 1=1"), QStringLiteral("ActionUnregistered")));
+    EXPECT_FALSE(HasPermission(dm, QStringLiteral("1 or 1=1"), QStringLiteral("ActionB")));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(Engine, CompactCopiesAnOpenDatabaseCompletely) {
+    Transaction t(dm.ADOConnection1);
+    exec("insert into shop(dm) values('UNC')"); // uncommitted: not in the copy
+    const QString target = folder.file(QStringLiteral("copy.mdb"));
+    EXPECT_TRUE(CompactDatabase(dm, path, target));
+    EXPECT_FALSE(CompactDatabase(dm, path, target)) << "the target must not exist";
+    EXPECT_FALSE(CompactDatabase(dm, folder.file(QStringLiteral("none.mdb")), folder.file(QStringLiteral("x.mdb"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x.mdb"))));
+    t.commit();
+
+    dm.openDatabase(dm.ADOConnection3, target);
+    DbQuery q(dm.ADOConnection3);
+    OpenSql(QStringLiteral("select count(*) from shop"), q);
+    EXPECT_EQ(q.asInt(0), 2);
+    OpenSql(QStringLiteral("pragma integrity_check"), q);
+    EXPECT_EQ(q.asString(0), QStringLiteral("ok"));
+}
+
+TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    RepairDatabase(dm, folder.file(QStringLiteral("absent.mdb")));
+    RepairDatabase(dm, path);
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("没有发现帐套文件!"), QStringLiteral("修复操作成功！")}));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("t修复前备份.mdb"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
+    EXPECT_EQ(scalar("select count(*) from worker"), 1); // reopened on the repaired file
+
+    // A file that is no database of ours cannot be compacted: nothing changes.
+    messages.clear();
+    const QString junk = folder.file(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+    f.close();
+    RepairDatabase(dm, junk);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作失败")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("not a database"));
+    QDir::setCurrent(saved);
+}
