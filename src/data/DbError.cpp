@@ -28,4 +28,8 @@ QString valueRequired(const QString& column) {
 
 bool isDuplicateValue(const QString& text) { return text.contains(kDuplicateMarker); }
 
+bool isRelatedRecordsExist(const QString& text) {
+    return text.startsWith(QStringLiteral("不能删除或修改记录，因为数据表 '"));
+}
+
 } // namespace DbErrorText

@@ -33,5 +33,7 @@ QString valueRequired(const QString& column);
 inline const QString kDuplicateMarker = QStringLiteral("创建重复的值");
 
 bool isDuplicateValue(const QString& text);
+// A delete or key change refused because another table still refers to the row.
+bool isRelatedRecordsExist(const QString& text);
 
 } // namespace DbErrorText

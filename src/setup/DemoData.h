@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class DbConnection;
+
+namespace Setup {
+
+struct Options;
+
+// Fills an account set laid down by buildAccountSet with the demo books of a
+// garment factory: workshops, products and their processes, employees with
+// fixed wages, plans, the work records of the month before options.today (or
+// of as many months as options.pieceRecords needs), attendance exceptions,
+// the company profile with its logo, a second operator and backup settings
+// pointing at `backupFolder`. The same options give the same books.
+// Everything is written in one transaction. Throws DbError.
+void fillDemoData(DbConnection& connection, const Options& options, const QString& backupFolder);
+
+} // namespace Setup

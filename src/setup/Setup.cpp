@@ -1,0 +1,173 @@
+#include "Setup.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "DemoData.h"
+#include "ReferenceData.h"
+#include "Schema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace Setup {
+
+namespace {
+
+QString connectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("jjgz-setup-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+struct AccountSet {
+    QString name;
+    QString memo;
+    QString fileName() const { return name + QStringLiteral(".mdb"); }
+};
+
+AccountSet cleanSet() {
+    return {kCleanSetName, QStringLiteral("标准帐套：只含民族、银行、籍贯、工资项目、计算办法和系统管理员等基础资料，"
+                                          "可作为新建帐套的源帐套。")};
+}
+
+AccountSet demoSet() {
+    return {kDemoSetName, QStringLiteral("演示帐套：一家服装厂的车间、产品工序、职工、生产计划和一个月的工作量，"
+                                         "供熟悉系统使用。")};
+}
+
+void buildAccountFile(const QString& path, const AccountSet& set, const Options& options, Messages& messages,
+                      const QString& backupFolder, bool demo) {
+    DbConnection connection(connectionName(), messages);
+    connection.openForSetup(path);
+    buildAccountSet(connection, set.name, set.memo, options.databasePassword);
+    if (demo)
+        fillDemoData(connection, options, backupFolder);
+    connection.close();
+}
+
+void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options, Messages& messages) {
+    DbConnection connection(connectionName(), messages);
+    connection.openForSetup(path);
+    Schema::create(connection, Schema::Kind::System, options.databasePassword);
+    {
+        Transaction transaction(connection);
+        DbQuery q(connection);
+        // The files lie in the program folder, which the program makes its
+        // current folder at start, so "./" + file name reaches them.
+        for (const AccountSet& set : sets)
+            ExecSql(QStringLiteral("insert into zt(name, filename, [memo], filepath) values(:name, :filename, :memo, :filepath)"),
+                    q,
+                    {{QStringLiteral(":name"), set.name},
+                     {QStringLiteral(":filename"), set.fileName()},
+                     {QStringLiteral(":memo"), set.memo},
+                     {QStringLiteral(":filepath"), QStringLiteral("./")}});
+        transaction.commit();
+    }
+    connection.close();
+}
+
+QByteArray iniText(const AccountSet& current, const QString& currentPath, const Options& options) {
+    QString text;
+    text += QStringLiteral("[Account]\n");
+    text += QStringLiteral("Name=") + current.name + QLatin1Char('\n');
+    text += QStringLiteral("File=") + currentPath + QLatin1Char('\n');
+    text += QStringLiteral("\n[Operator]\nDep.=0\nName=0\n");
+    text += QStringLiteral("\n[LogOn]\nUserName=\nPassWord=\n");
+    text += QStringLiteral("\n[ClientServer]\nServerName=\n");
+    text += QStringLiteral("\n[DataBase]\nDataBaseName=\n");
+    text += QStringLiteral("Password=") + options.databasePassword + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+// Moves a finished file into place, replacing an older one in one step.
+void moveInto(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw SetupError(QStringLiteral("无法写入文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
+void layOutProgramFolder(const QString& dir, const Options& options, Messages& messages) {
+    if (dir.isEmpty())
+        throw SetupError(QStringLiteral("没有指定程序目录"));
+    if (options.demo && options.employees < 1)
+        throw SetupError(QStringLiteral("职工人数至少为 1"));
+    if (options.databasePassword.isEmpty())
+        throw SetupError(QStringLiteral("数据库密码不能为空"));
+    if (!QDir().mkpath(dir))
+        throw SetupError(QStringLiteral("无法创建程序目录 %1").arg(dir));
+    const QDir folder(QFileInfo(dir).absoluteFilePath());
+    const auto inFolder = [&](const QString& name) { return QDir::cleanPath(folder.absoluteFilePath(name)); };
+
+    QList<AccountSet> sets = {cleanSet()};
+    if (options.demo)
+        sets << demoSet();
+    QStringList ours = {kIniFileName, kSystemDatabaseFileName};
+    for (const AccountSet& set : sets)
+        ours << set.fileName();
+    if (!options.force) {
+        for (const QString& name : ours)
+            if (QFileInfo::exists(inFolder(name)))
+                throw SetupError(QStringLiteral("%1 中已经有 %2，这里已经安装过了；如要覆盖，请加上 --force")
+                                     .arg(folder.absolutePath(), name));
+    }
+
+    // Everything is built in a work folder beside its final place and moved
+    // in when complete; the work folder goes with whatever a failure left.
+    QTemporaryDir work(folder.absoluteFilePath(QStringLiteral(".jjgz-setup-XXXXXX")));
+    if (!work.isValid())
+        throw SetupError(QStringLiteral("无法在 %1 中创建临时目录: %2").arg(folder.absolutePath(), work.errorString()));
+    const auto inWork = [&](const QString& name) { return QDir(work.path()).absoluteFilePath(name); };
+    const auto say = [&](const QString& text) {
+        if (options.progress)
+            options.progress(text);
+    };
+
+    const QString backupFolder = inFolder(QStringLiteral("备份")) + QLatin1Char('/');
+    for (const AccountSet& set : sets) {
+        say(QStringLiteral("创建帐套 %1").arg(set.fileName()));
+        buildAccountFile(inWork(set.fileName()), set, options, messages, backupFolder, set.name == kDemoSetName);
+    }
+    say(QStringLiteral("创建系统数据库 %1").arg(kSystemDatabaseFileName));
+    buildSystemFile(inWork(kSystemDatabaseFileName), sets, options, messages);
+
+    const AccountSet& current = sets.last();
+    QSaveFile ini(inFolder(kIniFileName));
+    ini.setDirectWriteFallback(false);
+    if (!ini.open(QIODevice::WriteOnly))
+        throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));
+    ini.write(iniText(current, inFolder(current.fileName()), options));
+
+    QStringList moved;
+    try {
+        for (const AccountSet& set : sets) {
+            const QString target = inFolder(set.fileName());
+            if (!QFileInfo::exists(target))
+                moved << target;
+            moveInto(inWork(set.fileName()), target);
+        }
+        const QString system = inFolder(kSystemDatabaseFileName);
+        if (!QFileInfo::exists(system))
+            moved << system;
+        moveInto(inWork(kSystemDatabaseFileName), system);
+        if (options.demo && !QDir().mkpath(backupFolder))
+            throw SetupError(QStringLiteral("无法创建备份目录 %1").arg(backupFolder));
+        if (!ini.commit())
+            throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));
+    } catch (...) {
+        for (const QString& path : moved)
+            QFile::remove(path);
+        throw;
+    }
+    say(QStringLiteral("完成: %1").arg(folder.absolutePath()));
+}
+
+} // namespace Setup

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class Messages;
+
+// The installation tool: lays out a program folder with its configuration
+// file, the system database and account sets built from the schema scripts.
+namespace Setup {
+
+inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");
+inline const QString kIniFileName = QStringLiteral("jjgz.ini");
+inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
+inline const QString kCleanSetName = QStringLiteral("标准帐套");
+inline const QString kDemoSetName = QStringLiteral("演示帐套");
+// Operator 1 of every account set; signs in with an empty password.
+inline const QString kAdministratorName = QStringLiteral("系统管理员");
+// The demo's second operator, a wage clerk holding the recording and query roles.
+inline const QString kDemoClerkName = QStringLiteral("王丽");
+inline const QString kDemoClerkPassword = QStringLiteral("1234");
+
+struct Options {
+    // Also make the demo account set and make it the current one.
+    bool demo = false;
+    // Replace the files of an existing program folder.
+    bool force = false;
+    // Size of the demo books.
+    int employees = 60;
+    // Piece-work records of the demo; negative means a natural month's work
+    // (one to three records per employee and work day). When given, time-work
+    // and deduction/overtime records are a tenth of it each and the records
+    // spread over as many months before today as they need.
+    qint64 pieceRecords = -1;
+    // The database password; every database file records a hash of it.
+    QString databasePassword = kDefaultDatabasePassword;
+    // The day the demo's dates are relative to; invalid means the current date.
+    QDate today;
+    // Receives progress lines; may be empty.
+    std::function<void(const QString&)> progress;
+};
+
+// A failure of the installation, with the text to show.
+class SetupError : public std::runtime_error {
+public:
+    explicit SetupError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Lays out the program folder `dir` (created when missing): jjgz.ini, db.mdb
+// registering the account sets, the clean account set and, with
+// options.demo, the demo account set, which jjgz.ini then names as current.
+// A folder that already holds jjgz.ini or one of these files is refused
+// unless options.force. The databases are built under temporary names and
+// moved into place when complete, and jjgz.ini is written last, so a failure
+// never leaves a folder that looks installed. Throws SetupError or DbError.
+void layOutProgramFolder(const QString& dir, const Options& options, Messages& messages);
+
+} // namespace Setup

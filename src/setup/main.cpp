@@ -1,0 +1,15 @@
+#include "CommandLine.h"
+#include "Messages.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    ConsoleMessages messages;
+    return Setup::runCommandLine(app.arguments().mid(1), out, err, messages);
+}
