@@ -549,31 +549,11 @@ LEFT JOIN pmgx AS g ON g.pmdm = r.pmdm AND g.gxdm = r.gxdm;
 -- The records of v_jjgzl without the plan, with the product name also as 品名. It has
 -- no column "name", so "v_jjgzl1.*, workproc.name" stays unambiguous.
 CREATE VIEW v_jjgzl1 AS
-SELECT z.bh      AS 职工编号,
-       z.xm      AS 姓名,
-       r.cjdm    AS 车间代码,
-       c.mc      AS 车间名称,
-       r.pmdm    AS 品名代码,
-       p.mc      AS 品名,
-       p.mc      AS 产品名称,
-       r.gxdm    AS 工序代码,
-       g.gxmc    AS 工序名称,
-       r.sl      AS 数量,
-       r.bls     AS 其中不良数,
-       g.mrbzgzl AS 目标工作量,
-       r.dj      AS 单价,
-       r.sl * r.dj AS 金额,
-       r.yxbz    AS 有效标志,
-       r.czr     AS 操作人,
-       r.gzrq    AS 加工日期,
-       r.lrrq    AS 录入日期,
-       r.xh      AS 流水号,
-       r.zgxh    AS zgxh
-FROM jjgzl AS r
-LEFT JOIN zgqk AS z ON z.xh = r.zgxh
-LEFT JOIN chejian AS c ON c.dm = r.cjdm
-LEFT JOIN pinming AS p ON p.dm = r.pmdm
-LEFT JOIN pmgx AS g ON g.pmdm = r.pmdm AND g.gxdm = r.gxdm;
+SELECT 职工编号, 姓名, 车间代码, 车间名称, 品名代码,
+       产品名称 AS 品名,
+       产品名称, 工序代码, 工序名称, 数量, 其中不良数, 目标工作量, 单价, 金额,
+       有效标志, 操作人, 加工日期, 录入日期, 流水号, zgxh
+FROM v_jjgzl;
 
 -- Piece-work records for the ticket export. 加工日期 is the work date as the integer
 -- yyyymmdd, since the export compares it with eight-digit numbers; 工作日期 keeps the
