@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TableWindow.h"
+
+class TDataModule1;
+class TableModel;
+
+// 加工车间设置: the workshops, edited in a grid.
+class TFormCjdmwh : public TableWindow {
+    Q_OBJECT
+public:
+    TFormCjdmwh(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TableModel* table() const { return m_table; }
+
+private:
+    TableModel* m_table;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TableWindow.h"
+
+class TDataModule1;
+class TableModel;
+
+// 常用工序设置: the common processes with their reference piece prices.
+class TFormCygxsz : public TableWindow {
+    Q_OBJECT
+public:
+    TFormCygxsz(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TableModel* table() const { return m_table; }
+
+private:
+    TableModel* m_table;
+};

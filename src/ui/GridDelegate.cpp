@@ -1,0 +1,136 @@
+#include "GridDelegate.h"
+
+#include "ModelRoles.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+int fieldColumn(const QAbstractItemModel* model, const QString& field) {
+    if (!model)
+        return -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, ModelRoles::FieldName).toString().compare(field, Qt::CaseInsensitive) ==
+            0)
+            return c;
+    return -1;
+}
+
+QVariant raw(const QAbstractItemModel* model, int row, int column) {
+    return model->data(model->index(row, column), ModelRoles::RawValue);
+}
+
+} // namespace
+
+LookupCombo::LookupCombo(const GridLookup& lookup, int charWidth, QWidget* parent) : QComboBox(parent) {
+    auto* list = new QTableView(this);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(lookup.model);
+    setView(list);
+    setModelColumn(std::max(0, fieldColumn(lookup.model, lookup.codeField)));
+    int width = 0;
+    for (int c = 0; c < lookup.model->columnCount(); ++c)
+        list->setColumnHidden(c, true);
+    for (const auto& lc : lookup.listFields) {
+        const int c = fieldColumn(lookup.model, lc.field);
+        if (c < 0)
+            continue;
+        list->setColumnHidden(c, false);
+        list->setColumnWidth(c, lc.widthChars * charWidth + 12);
+        lookup.model->setHeaderData(c, Qt::Horizontal, lc.title, Qt::DisplayRole);
+        width += lc.widthChars * charWidth + 12;
+    }
+    list->setMinimumWidth(std::min(width + 30, 900));
+}
+
+void LookupCombo::showPopup() {
+    QComboBox::showPopup();
+    if (auto* list = qobject_cast<QTableView*>(view()))
+        list->resizeRowsToContents();
+}
+
+void LookupCombo::hidePopup() {
+    const QModelIndex at = view()->currentIndex();
+    QComboBox::hidePopup();
+    emit popupClosed(at.isValid() ? at.row() : -1);
+}
+
+GridDelegate::GridDelegate(ColumnOf columnOf, SourceRowOf sourceRowOf, QObject* parent)
+    : QStyledItemDelegate(parent), m_columnOf(std::move(columnOf)), m_sourceRowOf(std::move(sourceRowOf)) {}
+
+QString GridDelegate::lookupText(const GridLookup& lookup, const QVariant& code) {
+    if (!lookup.model || code.isNull())
+        return QString();
+    const int codeColumn = fieldColumn(lookup.model, lookup.codeField);
+    const int showColumn = fieldColumn(lookup.model, lookup.showField);
+    if (codeColumn < 0 || showColumn < 0)
+        return code.toString();
+    for (int r = 0; r < lookup.model->rowCount(); ++r)
+        if (raw(lookup.model, r, codeColumn).toString() == code.toString())
+            return lookup.model->data(lookup.model->index(r, showColumn), Qt::DisplayRole).toString();
+    return QString();
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const GridColumn* column = m_columnOf(index.column());
+        column && column->lookup.model && !column->lookup.showField.isEmpty())
+        option->text = lookupText(column->lookup, index.data(ModelRoles::RawValue));
+    if (m_rowColour) {
+        const QAbstractItemModel* model = index.model();
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+        const QAbstractItemModel* source = proxy ? proxy->sourceModel() : model;
+        const QColor c = m_rowColour(*source, m_sourceRowOf(index));
+        if (c.isValid())
+            option->backgroundBrush = c;
+    }
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridColumn* column = m_columnOf(index.column());
+    if (column && column->readOnly)
+        return nullptr;
+    if (!column || !column->lookup.model)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new LookupCombo(column->lookup, m_charWidth, parent);
+    const int modelColumn = index.column();
+    connect(combo, &LookupCombo::popupClosed, this, [this, modelColumn, combo](int row) {
+        // The row under the list's cursor becomes the cell's value too.
+        if (row >= 0)
+            combo->setCurrentIndex(row);
+        emit lookupClosed(modelColumn, row);
+    });
+    return combo;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
+        const QString code = index.data(ModelRoles::RawValue).toString();
+        const int codeColumn = combo->modelColumn();
+        for (int r = 0; r < combo->model()->rowCount(); ++r)
+            if (raw(combo->model(), r, codeColumn).toString() == code) {
+                combo->setCurrentIndex(r);
+                return;
+            }
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}

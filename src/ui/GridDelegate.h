@@ -1,0 +1,52 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <functional>
+
+// A combo box whose list is a small table; reports the list row under its
+// cursor whenever the list closes, chosen or not.
+class LookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    LookupCombo(const GridLookup& lookup, int charWidth, QWidget* parent);
+    void hidePopup() override;
+    void showPopup() override;
+signals:
+    void popupClosed(int lookupRow);
+};
+
+// Paints row colours, shows lookup names in place of codes and edits lookup
+// columns through a LookupCombo.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using ColumnOf = std::function<const GridColumn*(int modelColumn)>;
+    using RowColour = std::function<QColor(const QAbstractItemModel&, int sourceRow)>;
+    using SourceRowOf = std::function<int(const QModelIndex& viewIndex)>;
+
+    GridDelegate(ColumnOf columnOf, SourceRowOf sourceRowOf, QObject* parent);
+    void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
+    void setCharWidth(int w) { m_charWidth = w; }
+    // The name a lookup shows for a code.
+    static QString lookupText(const GridLookup& lookup, const QVariant& code);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    void lookupClosed(int modelColumn, int lookupRow) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    ColumnOf m_columnOf;
+    SourceRowOf m_sourceRowOf;
+    RowColour m_rowColour;
+    int m_charWidth = 8;
+};

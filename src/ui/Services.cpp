@@ -1,0 +1,74 @@
+#include "FileDialogs.h"
+#include "Shell.h"
+#include "WidgetMessages.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void WidgetMessages::showMessage(const QString& text, const QString& caption, MessageIcon icon) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+bool WidgetMessages::askQuestion(const QString& text, const QString& caption, MessageIcon icon) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int WidgetMessages::chooseOption(const QString& text, const QStringList& options, const QString& caption) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(QApplication::activeWindow(), caption, text, options, 0, false, &ok);
+    return ok ? int(options.indexOf(chosen)) : -1;
+}
+
+QString WidgetFileDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString WidgetFileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString WidgetFileDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+bool DesktopShell::openFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool DesktopShell::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }

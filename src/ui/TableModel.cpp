@@ -1,0 +1,501 @@
+#include "TableModel.h"
+
+#include "DateText.h"
+#include "DbConnection.h"
+#include "DbError.h"
+#include "CellText.h"
+#include "ModelRoles.h"
+#include "Money.h"
+
+#include <algorithm>
+
+namespace {
+
+QString quoted(const QString& identifier) {
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+const QString kKeyAlias = QStringLiteral("__key");
+const QString kMasterParam = QStringLiteral(":__master");
+
+bool lessThan(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    const bool na = ta == QMetaType::LongLong || ta == QMetaType::Int || ta == QMetaType::Double;
+    const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Int || tb == QMetaType::Double;
+    if (na && nb)
+        return a.toDouble() < b.toDouble();
+    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+}
+
+} // namespace
+
+TableModel::TableModel(DbConnection& connection, QObject* parent)
+    : QAbstractTableModel(parent), m_connection(connection) {}
+
+void TableModel::setTable(const QString& table, const QString& keyField) {
+    m_table = table;
+    m_keyField = keyField;
+    m_keyIsRowid = keyField.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0;
+}
+
+void TableModel::setWhere(const QString& where, const SqlParams& params) {
+    m_where = where;
+    m_whereParams = params;
+}
+
+void TableModel::setMasterValue(const QString& field, const QVariant& value) {
+    m_masterField = field;
+    m_masterValue = value;
+}
+
+void TableModel::setDefaultValue(const QString& field, const QVariant& value) { m_defaults.insert(field, value); }
+
+void TableModel::addCalculatedField(const QString& field, Calculation calculation) {
+    m_calculated.append({field, std::move(calculation)});
+}
+
+void TableModel::setCurrencyFields(const QStringList& fields) {
+    m_currency.clear();
+    for (const QString& f : fields)
+        m_currency.insert(f.toLower());
+}
+
+QString TableModel::selectSql() const {
+    QString sql = QStringLiteral("select ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+                  QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table);
+    QStringList conditions;
+    if (!m_masterField.isEmpty())
+        conditions << quoted(m_masterField) + QStringLiteral(" = ") + kMasterParam;
+    if (!m_where.isEmpty())
+        conditions << QStringLiteral("(") + m_where + QStringLiteral(")");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    if (!m_orderBy.isEmpty())
+        sql += QStringLiteral(" order by ") + m_orderBy;
+    return sql;
+}
+
+void TableModel::load() {
+    DbQuery q(m_connection);
+    SqlParams params = m_whereParams;
+    if (!m_masterField.isEmpty())
+        params.append({kMasterParam, m_masterValue});
+    OpenSql(selectSql(), q, params);
+    QStringList fields = q.fieldNames();
+    fields.removeFirst();
+    for (const auto& [name, calculation] : m_calculated)
+        fields << name;
+    std::vector<Row> rows;
+    rows.reserve(size_t(q.recordCount()));
+    for (q.first(); !q.eof(); q.next()) {
+        Row r;
+        r.key = q.value(0);
+        for (int i = 1; i < q.fieldCount(); ++i)
+            r.values << q.value(i);
+        for (int i = 0; i < m_calculated.size(); ++i)
+            r.values << QVariant();
+        rows.push_back(std::move(r));
+    }
+    beginResetModel();
+    m_fields = fields;
+    m_rows = std::move(rows);
+    m_buffer.clear();
+    m_changed.clear();
+    m_insertedAt = -1;
+    endResetModel();
+}
+
+void TableModel::open() {
+    if (isOpen())
+        return;
+    load();
+    m_current = m_rows.empty() ? -1 : 0;
+    setState(State::Browse);
+    emit afterOpen();
+    emit currentRowChanged(m_current);
+}
+
+void TableModel::close() {
+    if (!isOpen())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_buffer.clear();
+    m_changed.clear();
+    m_current = -1;
+    m_insertedAt = -1;
+    endResetModel();
+    setState(State::Inactive);
+    emit afterClose();
+    emit currentRowChanged(-1);
+}
+
+void TableModel::refresh() {
+    if (!isOpen())
+        return;
+    const QVariant key = currentKey();
+    const int oldRow = m_current;
+    load();
+    setState(State::Browse);
+    m_current = -1;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].key == key) {
+            m_current = i;
+            break;
+        }
+    if (m_current < 0 && !m_rows.empty())
+        m_current = std::clamp(oldRow, 0, int(m_rows.size()) - 1);
+    emit currentRowChanged(m_current);
+}
+
+void TableModel::setState(State state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void TableModel::setCurrentRow(int row) {
+    if (row == m_current || row < 0 || row >= int(m_rows.size()))
+        return;
+    if (isEditing()) {
+        const int inserted = m_insertedAt;
+        post();
+        // Posting an insert may have moved rows; keep the requested row.
+        if (inserted >= 0 && row > inserted && row >= int(m_rows.size()))
+            row = int(m_rows.size()) - 1;
+    }
+    m_current = row;
+    emit currentRowChanged(row);
+}
+
+void TableModel::edit() {
+    if (!isOpen() || m_readOnly)
+        throw DbError(QStringLiteral("数据集不能修改"));
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        return insert();
+    emit beforeEdit();
+    m_buffer = m_rows[size_t(m_current)].values;
+    m_changed.clear();
+    setState(State::Edit);
+}
+
+void TableModel::insert() {
+    if (!isOpen() || m_readOnly)
+        throw DbError(QStringLiteral("数据集不能修改"));
+    if (isEditing())
+        post();
+    emit beforeInsert();
+    const int at = m_current < 0 ? int(m_rows.size()) : m_current;
+    Row r;
+    for (int i = 0; i < m_fields.size(); ++i)
+        r.values << QVariant();
+    m_changed.clear();
+    for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it) {
+        const int c = fieldIndex(it.key());
+        if (c >= 0) {
+            r.values[c] = it.value();
+            m_changed.insert(c);
+        }
+    }
+    if (!m_masterField.isEmpty()) {
+        const int c = fieldIndex(m_masterField);
+        if (c >= 0) {
+            r.values[c] = m_masterValue;
+            m_changed.insert(c);
+        }
+    }
+    beginInsertRows({}, at, at);
+    m_rows.insert(m_rows.begin() + at, r);
+    endInsertRows();
+    m_buffer = r.values;
+    m_insertedAt = at;
+    m_current = at;
+    setState(State::Insert);
+    emit currentRowChanged(at);
+}
+
+QVariant TableModel::bindable(const QString& field, const QVariant& value) const {
+    if (value.isNull())
+        return value;
+    if (m_currency.contains(field.toLower())) {
+        if (value.metaType().id() == QMetaType::QString) {
+            bool ok = false;
+            const Money m = Money::fromString(value.toString(), &ok);
+            return ok ? QVariant::fromValue(m) : value;
+        }
+        return QVariant::fromValue(Money::fromDouble(value.toDouble()));
+    }
+    return value;
+}
+
+void TableModel::reselectRow(int row, const QVariant& key) {
+    DbQuery q(m_connection);
+    OpenSql(QStringLiteral("select ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+                QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table) +
+                QStringLiteral(" where ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+                QStringLiteral(" = :key"),
+            q, {{QStringLiteral(":key"), key}});
+    if (q.isEmpty())
+        return;
+    Row& r = m_rows[size_t(row)];
+    r.key = q.value(0);
+    for (int i = 1; i < q.fieldCount() && i - 1 < storedColumns(); ++i)
+        r.values[i - 1] = q.value(i);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TableModel::post() {
+    if (!isEditing())
+        return;
+    const int row = m_current;
+    DbQuery q(m_connection);
+    if (m_state == State::Edit) {
+        if (!m_changed.isEmpty()) {
+            QStringList sets;
+            SqlParams params;
+            for (int c : m_changed) {
+                const QString p = QStringLiteral(":p%1").arg(c);
+                sets << quoted(m_fields[c]) + QStringLiteral(" = ") + p;
+                params.append({p, bindable(m_fields[c], m_buffer[c])});
+            }
+            params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
+            ExecSql(QStringLiteral("update ") + quoted(m_table) + QStringLiteral(" set ") +
+                        sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                        (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+                    q, params);
+            m_rows[size_t(row)].values = m_buffer;
+            reselectRow(row, m_rows[size_t(row)].key);
+        }
+    } else {
+        QStringList columns, values;
+        SqlParams params;
+        for (int c : m_changed) {
+            const QString p = QStringLiteral(":p%1").arg(c);
+            columns << quoted(m_fields[c]);
+            values << p;
+            params.append({p, bindable(m_fields[c], m_buffer[c])});
+        }
+        const QString sql = columns.isEmpty()
+                                ? QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" default values")
+                                : QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" (") +
+                                      columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                                      values.join(QStringLiteral(", ")) + QStringLiteral(")");
+        ExecSql(sql, q, params);
+        m_rows[size_t(row)].values = m_buffer;
+        if (m_keyIsRowid) {
+            reselectRow(row, q.lastInsertId());
+        } else {
+            // Through a view the new counter is not reported: the newest row
+            // is the one with the largest key.
+            DbQuery k(m_connection);
+            OpenSql(QStringLiteral("select max(") + quoted(m_keyField) + QStringLiteral(") from ") + quoted(m_table), k);
+            reselectRow(row, k.value(0));
+        }
+    }
+    m_buffer.clear();
+    m_changed.clear();
+    m_insertedAt = -1;
+    setState(State::Browse);
+    emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+    emit afterPost();
+}
+
+void TableModel::cancel() {
+    if (!isEditing())
+        return;
+    if (m_state == State::Insert && m_insertedAt >= 0) {
+        const int at = m_insertedAt;
+        beginRemoveRows({}, at, at);
+        m_rows.erase(m_rows.begin() + at);
+        endRemoveRows();
+        m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
+        emit currentRowChanged(m_current);
+    } else if (m_current >= 0) {
+        emit dataChanged(index(m_current, 0), index(m_current, std::max(0, columnCount() - 1)));
+    }
+    m_buffer.clear();
+    m_changed.clear();
+    m_insertedAt = -1;
+    setState(State::Browse);
+    emit afterCancel();
+}
+
+void TableModel::deleteCurrent() {
+    if (!isOpen() || m_readOnly)
+        throw DbError(QStringLiteral("数据集不能修改"));
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_current < 0)
+        return;
+    if (m_state == State::Edit)
+        cancel();
+    DbQuery q(m_connection);
+    ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") +
+                (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+            q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
+    const int at = m_current;
+    beginRemoveRows({}, at, at);
+    m_rows.erase(m_rows.begin() + at);
+    endRemoveRows();
+    m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
+    emit afterDelete();
+    emit currentRowChanged(m_current);
+}
+
+int TableModel::fieldIndex(const QString& field) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TableModel::value(const QString& field) const {
+    const int c = fieldIndex(field);
+    if (c < 0 || m_current < 0)
+        return QVariant();
+    if (c >= storedColumns())
+        return m_calculated[c - storedColumns()].second(*this, m_current);
+    if (isEditing() && c < m_buffer.size())
+        return m_buffer[c];
+    return m_rows[size_t(m_current)].values[c];
+}
+
+void TableModel::setValue(const QString& field, const QVariant& value) {
+    const int c = fieldIndex(field);
+    if (c < 0 || c >= storedColumns())
+        throw DbError(QStringLiteral("项目 '") + field + QStringLiteral("' 在此集合中找不到。"));
+    if (!isEditing())
+        edit();
+    m_buffer[c] = value;
+    m_changed.insert(c);
+    emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+}
+
+QVariant TableModel::currentKey() const {
+    return m_current >= 0 && m_current < int(m_rows.size()) ? m_rows[size_t(m_current)].key : QVariant();
+}
+
+QVariant TableModel::rowKey(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].key : QVariant();
+}
+
+QVariant TableModel::rowValue(int row, const QString& field) const {
+    const int c = fieldIndex(field);
+    if (c < 0 || row < 0 || row >= int(m_rows.size()))
+        return QVariant();
+    if (c >= storedColumns())
+        return m_calculated[c - storedColumns()].second(*this, row);
+    if (row == m_current && isEditing())
+        return m_buffer[c];
+    return m_rows[size_t(row)].values[c];
+}
+
+void TableModel::sortBy(const QString& field, bool descending) {
+    if (isEditing())
+        post();
+    const QVariant key = currentKey();
+    const int c = fieldIndex(field);
+    emit layoutAboutToBeChanged();
+    if (c < 0) {
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [](const Row& a, const Row& b) { return lessThan(a.key, b.key); });
+    } else {
+        // Sort the rows by their values in the field (calculated ones too).
+        std::vector<std::pair<QVariant, size_t>> order;
+        order.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            order.emplace_back(rowValue(int(i), field), i);
+        std::stable_sort(order.begin(), order.end(), [descending](const auto& a, const auto& b) {
+            return descending ? lessThan(b.first, a.first) : lessThan(a.first, b.first);
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        for (const auto& [value, i] : order)
+            sorted.push_back(std::move(m_rows[i]));
+        m_rows = std::move(sorted);
+    }
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].key == key)
+            m_current = i;
+    emit layoutChanged();
+    emit currentRowChanged(m_current);
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_fields.size(); }
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return QVariant();
+    const bool calculated = index.column() >= storedColumns();
+    const bool buffered = index.row() == m_current && isEditing() && index.column() < m_buffer.size();
+    const QVariant v = calculated ? m_calculated[index.column() - storedColumns()].second(*this, index.row())
+                       : buffered ? m_buffer[index.column()]
+                                  : m_rows[size_t(index.row())].values[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(v, m_currency.contains(m_fields[index.column()].toLower()));
+    case Qt::EditRole:
+    case ModelRoles::RawValue:
+        return v;
+    case Qt::TextAlignmentRole:
+        return cellAlignment(v);
+    default:
+        return QVariant();
+    }
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || m_readOnly || index.column() >= storedColumns())
+        return false;
+    if (index.row() != m_current)
+        setCurrentRow(index.row());
+    if (!isEditing())
+        edit();
+    QVariant v = value;
+    if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
+        v = QVariant();
+    m_buffer[index.column()] = v;
+    m_changed.insert(index.column());
+    // The whole row, since calculated columns may follow the change.
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!m_readOnly && index.column() < storedColumns() &&
+        m_fields[index.column()].compare(m_keyField, Qt::CaseInsensitive) != 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_fields.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == ModelRoles::FieldName)
+        return m_fields[section];
+    if (role == Qt::DisplayRole)
+        return m_titles.value(section, m_fields[section]);
+    return QVariant();
+}
+
+bool TableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return false;
+    m_titles.insert(section, value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}

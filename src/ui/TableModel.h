@@ -1,0 +1,138 @@
+#pragma once
+
+#include "DbQuery.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class DbConnection;
+
+// An editable model over a table or an updatable view, opened as a whole like
+// a dataset with a static cursor. It keeps a current row and the dataset
+// states browse, edit and insert: edit() and insert() start a change, post()
+// writes it with bound values, cancel() drops it. Moving to another row posts
+// a pending change first. Errors from the database propagate as DbError.
+//
+// Rows are identified by a key field: "rowid" for tables, a counter column
+// for views (e.g. "xh" of v_zgqk, "流水号" of v_jsgzl).
+class TableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit TableModel(DbConnection& connection, QObject* parent = nullptr);
+
+    // The rows of `table`, optionally restricted by `where` (with bound
+    // values) and ordered by `orderBy`. Changes are written back to `table`.
+    void setTable(const QString& table, const QString& keyField = QStringLiteral("rowid"));
+    void setWhere(const QString& where, const SqlParams& params = {});
+    void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
+    // A detail table: only rows whose `field` equals `value`; new rows take it.
+    void setMasterValue(const QString& field, const QVariant& value);
+    // A value every new row starts with.
+    void setDefaultValue(const QString& field, const QVariant& value);
+    // A read-only column computed from the row, shown after the table's own
+    // columns (e.g. the name that goes with a stored code).
+    using Calculation = std::function<QVariant(const TableModel& model, int row)>;
+    void addCalculatedField(const QString& field, Calculation calculation);
+    // Fields holding money: written rounded to four decimals.
+    void setCurrencyFields(const QStringList& fields);
+
+    const QString& table() const { return m_table; }
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    // Re-reads the rows, keeping the current row when it still exists.
+    void refresh();
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    int currentRow() const { return m_current; }
+    // Moves the current row; a pending change is posted first (throws when
+    // that fails, and the current row stays).
+    void setCurrentRow(int row);
+    int recordCount() const { return int(m_rows.size()); }
+
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    // Deletes the current row in the database and from the model.
+    void deleteCurrent();
+
+    int fieldIndex(const QString& field) const;
+    const QStringList& fieldNames() const { return m_fields; }
+    // Values of the current row (the edit buffer while editing).
+    QVariant value(const QString& field) const;
+    // Changes a field of the current row; starts an edit in browse state.
+    void setValue(const QString& field, const QVariant& value);
+    // The key of the current row, and of any row.
+    QVariant currentKey() const;
+    QVariant rowValue(int row, const QString& field) const;
+    QVariant rowKey(int row) const;
+
+    // In-memory sort of the loaded rows, keeping the current row; used by
+    // title-click sorting. `field` empty restores the load order.
+    void sortBy(const QString& field, bool descending);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
+signals:
+    void stateChanged(TableModel::State state);
+    void currentRowChanged(int row);
+    // Before a row enters edit or insert state, and after the change ends.
+    void beforeEdit();
+    void beforeInsert();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    void afterOpen();
+    void afterClose();
+
+private:
+    struct Row {
+        QVariantList values;
+        QVariant key;
+    };
+    void load();
+    void setState(State state);
+    QVariant bindable(const QString& field, const QVariant& value) const;
+    QString selectSql() const;
+    void reselectRow(int row, const QVariant& key);
+    int storedColumns() const { return m_fields.size() - int(m_calculated.size()); }
+
+    DbConnection& m_connection;
+    QString m_table;
+    QString m_keyField;
+    QString m_where;
+    SqlParams m_whereParams;
+    QString m_orderBy;
+    QString m_masterField;
+    QVariant m_masterValue;
+    QHash<QString, QVariant> m_defaults;
+    QSet<QString> m_currency;
+    QList<QPair<QString, Calculation>> m_calculated;
+    QStringList m_fields;
+    QHash<int, QString> m_titles;
+    std::vector<Row> m_rows;
+    QVariantList m_buffer;
+    QSet<int> m_changed;
+    int m_current = -1;
+    int m_insertedAt = -1;
+    State m_state = State::Inactive;
+    bool m_readOnly = false;
+    bool m_keyIsRowid = true;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FakeFileDialogs.h"
+#include "FakeMessages.h"
+#include "FakeShell.h"
+#include "TDataModule1.h"
+#include "TempFolder.h"
+#include "UiServices.h"
+
+#include <gtest/gtest.h>
+
+// A fresh clean program folder with its account set open on ADOConnection1,
+// the program folder made current, and scripted services.
+class MasterFixture : public ::testing::Test {
+protected:
+    MasterFixture();
+    ~MasterFixture() override;
+
+    void exec(const char* sql, const SqlParams& params = {});
+    qint64 scalar(const char* sql, const SqlParams& params = {});
+    // A workshop, a product with two processes, two common processes, a bank,
+    // a native place and one employee using them, with one piece-work record.
+    void addSampleData();
+
+    TempFolder folder;
+    FakeMessages messages;
+    FakeFileDialogs fileDialogs;
+    FakeShell shell;
+    UiServices services{messages, fileDialogs, shell};
+    TDataModule1 dm;
+
+private:
+    QString m_savedCurrent;
+};

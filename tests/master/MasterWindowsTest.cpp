@@ -1,0 +1,296 @@
+#include "DataGrid.h"
+#include "DbError.h"
+#include "MasterFixture.h"
+#include "PicturePane.h"
+#include "RecordNavigator.h"
+#include "ReferenceListWindows.h"
+#include "TFormCjdmwh.h"
+#include "TFormCompany.h"
+#include "TFormCpgxsz.h"
+#include "TFormCygxsz.h"
+#include "TableModel.h"
+#include "TitleHeader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// Windows free themselves when closed; tests own them until then.
+template <typename W> std::unique_ptr<W> make(W* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return std::unique_ptr<W>(w);
+}
+
+int rowOf(TableModel* model, const QString& field, const QString& value) {
+    for (int r = 0; r < model->recordCount(); ++r)
+        if (model->rowValue(r, field).toString() == value)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(MasterFixture, TitleClicksSortFirstDescendingThenFlip) {
+    exec("insert into workproc(id, name, ckdj) values('01', '乙', 1), ('02', '甲', 2), ('03', '丙', 3)");
+    auto w = make(new TFormCygxsz(dm, services));
+    DataGrid* grid = w->grid();
+    auto column = [&](const char* field) {
+        QStringList values;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            values << grid->value(r, QString::fromLatin1(field)).toString();
+        return values;
+    };
+    const int nameSection = grid->modelColumn(QStringLiteral("name"));
+    const int idSection = grid->modelColumn(QStringLiteral("id"));
+    struct Step {
+        const char* click;
+        bool descending;
+        QStringList ids;
+    };
+    // The order of Chinese names depends on the collation, so only the codes'
+    // order is compared here; the names' order is checked as a mirror below.
+    const Step steps[] = {
+        {"name", true, {}},
+        {"name", false, {}},
+        {"id", true, {"03", "02", "01"}},
+        {"id", false, {"01", "02", "03"}},
+    };
+    for (const Step& s : steps) {
+        QTest::mouseClick(grid->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->header()->sectionViewportPosition(grid->modelColumn(QString::fromLatin1(s.click))) + 5, 5));
+        EXPECT_EQ(grid->sortDescending(), s.descending) << s.click;
+        EXPECT_EQ(grid->sortField(), QString::fromLatin1(s.click));
+        const int sorted = grid->modelColumn(QString::fromLatin1(s.click));
+        const int other = sorted == nameSection ? idSection : nameSection;
+        EXPECT_EQ(grid->header()->titleImage(sorted), s.descending ? 0 : 1);
+        EXPECT_EQ(grid->header()->titleImage(other), -1);
+        if (QString::fromLatin1(s.click) == QStringLiteral("id")) {
+            EXPECT_EQ(column("id"), s.ids);
+        }
+    }
+    // Names sort by their text: descending then ascending are mirror images.
+    grid->clickTitle(QStringLiteral("name"));
+    const QStringList descending = column("name");
+    grid->clickTitle(QStringLiteral("name"));
+    QStringList ascending = column("name");
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(descending, ascending);
+    EXPECT_EQ(w->statusText(), QStringLiteral("提示：如果小数点打不上，请关闭中文输入法。双击表格标题可以排序."));
+}
+
+TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeepTheRow) {
+    addSampleData();
+    struct Case {
+        std::function<TableWindow*()> open;
+        QString table;
+        QString key;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {[&] { return new TFormCjdmwh(dm, services); }, QStringLiteral("chejian"), QStringLiteral("01"),
+         QStringLiteral("如果该车间内存在职工，是不能删除的，否则会造成职工存在于不存在的车间中!")},
+        {[&] { return new TFormBank(dm, services); }, QStringLiteral("bank"), QStringLiteral("B1"),
+         QStringLiteral("如果已经存在职工的开户银行为您所要删除的银行，则不允许删除！")},
+        {[&] { return new TFormJg(dm, services); }, QStringLiteral("jg"), QStringLiteral("J1"),
+         QStringLiteral("如果存在这个籍贯的职工，那么这个籍贯就不能被删除！")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        std::unique_ptr<TableWindow> w(c.open());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        TableModel* model = w->grid()->tableModel();
+        const QString keyField = c.table == QStringLiteral("chejian") ? QStringLiteral("dm") : QStringLiteral("id");
+        w->grid()->setCurrentRow(rowOf(model, keyField, c.key));
+        ASSERT_EQ(model->value(keyField).toString(), c.key);
+        const int before = model->recordCount();
+        w->navigator()->trigger(RecordNavigator::Delete);
+        ASSERT_EQ(messages.texts().size(), 2) << c.table.toStdString();
+        EXPECT_EQ(messages.texts()[0], c.message);
+        EXPECT_EQ(messages.texts()[1], DbErrorText::relatedRecordsExist(QStringLiteral("zgqk")));
+        EXPECT_EQ(model->recordCount(), before);
+    }
+
+    // A product with piece-work records.
+    messages.clear();
+    auto products = make(new TFormCpgxsz(dm, services));
+    TableModel* model = products->products();
+    products->productGrid()->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("P1")));
+    products->findChild<RecordNavigator*>(QStringLiteral("ProductNavigator"))->trigger(RecordNavigator::Delete);
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"),
+                                             DbErrorText::relatedRecordsExist(QStringLiteral("jjgzl"))}));
+    EXPECT_EQ(scalar("select count(*) from pinming where dm='P1'"), 1);
+}
+
+TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
+    addSampleData();
+    auto w = make(new TFormCpgxsz(dm, services));
+    TableModel* products = w->products();
+    TableModel* processes = w->processes();
+    w->productGrid()->setCurrentRow(rowOf(products, QStringLiteral("dm"), QStringLiteral("P1")));
+    EXPECT_EQ(w->processHeading()->text(), QStringLiteral("2.编辑衬衫的对应工序"));
+    ASSERT_EQ(processes->recordCount(), 2);
+
+    // Closing the list without choosing still takes the row under its cursor.
+    processes->insert();
+    const int g2 = 1; // common processes are ordered by code: G1, G2
+    emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), g2);
+    EXPECT_EQ(processes->value(QStringLiteral("gxdm")).toString(), QStringLiteral("G2"));
+    EXPECT_EQ(processes->value(QStringLiteral("gxmc")).toString(), QStringLiteral("缝合"));
+    EXPECT_DOUBLE_EQ(processes->value(QStringLiteral("dj")).toDouble(), 1.2);
+    // The user may overwrite them; the pair is unique, so use a new code.
+    processes->setValue(QStringLiteral("gxdm"), QStringLiteral("G3"));
+    processes->setValue(QStringLiteral("dj"), 1.3);
+    processes->post();
+    QApplication::processEvents();
+    EXPECT_EQ(scalar("select count(*) from pmgx where pmdm='P1' and gxdm='G3' and gxmc='缝合' and dj=1.3"), 1);
+    EXPECT_EQ(scalar("select count(*) from workproc where id='G2' and name='缝合' and ckdj=1.2"), 1)
+        << "the common process is unchanged";
+
+    // Outside edit state the drop-down changes nothing.
+    emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), 0);
+    EXPECT_EQ(processes->state(), TableModel::State::Browse);
+}
+
+TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
+    addSampleData();
+    auto w = make(new TFormCpgxsz(dm, services));
+    TableModel* products = w->products();
+    TableModel* processes = w->processes();
+    w->productGrid()->setCurrentRow(rowOf(products, QStringLiteral("dm"), QStringLiteral("P1")));
+    processes->setValue(QStringLiteral("gxmc"), QStringLiteral("未保存"));
+
+    products->setValue(QStringLiteral("bz"), QStringLiteral("备注"));
+    EXPECT_FALSE(processes->isOpen());
+    EXPECT_EQ(w->processGrid()->rowCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from pmgx where gxmc='未保存'"), 0) << "the pending process edit is cancelled";
+    products->post();
+    EXPECT_TRUE(processes->isOpen());
+    EXPECT_EQ(w->processGrid()->rowCount(), 2);
+
+    products->insert();
+    EXPECT_EQ(w->processGrid()->rowCount(), 0);
+    products->cancel();
+    EXPECT_EQ(w->processGrid()->rowCount(), 2);
+    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("ImportProducts"))->isEnabled(), false);
+}
+
+TEST_F(MasterFixture, CompanyWindowKeepsExactlyOneRow) {
+    for (int rows : {0, 2}) {
+        exec("delete from company");
+        for (int i = 0; i < rows; ++i)
+            exec("insert into company(name) values('旧公司')");
+        {
+            auto w = make(new TFormCompany(dm, services));
+            EXPECT_EQ(w->table()->state(), TableModel::State::Insert) << rows;
+            auto* name = w->findChild<QLineEdit*>(QStringLiteral("EditName"));
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("New Co"));
+            w->reject();
+        }
+        EXPECT_EQ(scalar("select count(*) from company"), 1) << rows;
+        EXPECT_EQ(scalar("select count(*) from company where name='New Co'"), 1) << rows;
+    }
+}
+
+TEST_F(MasterFixture, CompanyCancelRestoresAndPictureIsStored) {
+    exec("delete from company");
+    exec("insert into company(name, tel) values('晨星', '123')");
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    const QString logoPath = folder.file(QStringLiteral("logo.jpg"));
+    ASSERT_TRUE(logo.save(logoPath, "JPEG"));
+
+    auto w = make(new TFormCompany(dm, services));
+    EXPECT_EQ(w->table()->state(), TableModel::State::Edit);
+    auto* tel = w->findChild<QLineEdit*>(QStringLiteral("EditTel"));
+    EXPECT_EQ(tel->text(), QStringLiteral("123"));
+    tel->setFocus();
+    QTest::keyClicks(tel, QStringLiteral("456"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("CancelEdit")), Qt::LeftButton);
+    EXPECT_EQ(tel->text(), QStringLiteral("123"));
+    EXPECT_EQ(w->table()->state(), TableModel::State::Edit);
+
+    // Enter moves to the next field.
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tel->setFocus();
+    QTest::keyClick(tel, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("EditFax")));
+
+    fileDialogs.scriptAnswer(logoPath);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("GetPicture")), Qt::LeftButton);
+    EXPECT_EQ(fileDialogs.captions(), QStringList{QStringLiteral("Open picture")});
+    EXPECT_TRUE(w->picture()->hasPicture());
+    EXPECT_EQ(scalar("select count(*) from company where picture is not null"), 1);
+
+    QString title;
+    QObject::connect(w.get(), &TFormCompany::mainTitleChanged, [&](const QString& t) { title = t; });
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Save")), Qt::LeftButton);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("晨星 计件工资管理系统")));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(MasterFixture, WorkshopExportIsAWorkbookInTheCurrentFolder) {
+    addSampleData();
+    auto w = make(new TFormCjdmwh(dm, services));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("加工车间设置"));
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ExportButton")), Qt::LeftButton);
+    const QString file = folder.file(QStringLiteral("加工车间设置.xlsx"));
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_EQ(shell.openedFiles().size(), 1);
+    EXPECT_TRUE(shell.openedFiles()[0].endsWith(QStringLiteral("加工车间设置.xlsx")));
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "rows = [[c.value for c in r] for r in ws.iter_rows()]\n"
+                                 "print(rows[0][0]); print('|'.join(str(v) for v in rows[1]));"
+                                 "print('|'.join(str(v) for v in rows[2][:2]))"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("加工车间设置"));
+    EXPECT_EQ(lines[1], QStringLiteral("代码|名称|负责人|备注"));
+    EXPECT_EQ(lines[2], QStringLiteral("01|裁剪车间"));
+}
+
+TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
+    addSampleData();
+    exec("insert into gwgz(id, name, gx) values('01', '裁剪工', 'G1'), ('02', '杂工', 'GX')");
+    auto w = make(new TFormGwgz(dm, services));
+    TableModel* model = w->table();
+    EXPECT_EQ(model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("01")), QStringLiteral("gxmc")).toString(),
+              QStringLiteral("裁剪"));
+    EXPECT_TRUE(model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("02")), QStringLiteral("gxmc")).isNull())
+        << "a process that no longer exists shows no name";
+    EXPECT_EQ(w->statusText(), QStringLiteral("提示：工种对应的工序可以用于绑定职工主要操作的工序。"));
+
+    // A failing post at close is dropped silently.
+    model->setCurrentRow(rowOf(model, QStringLiteral("id"), QStringLiteral("01")));
+    model->setValue(QStringLiteral("id"), QStringLiteral("02"));
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(scalar("select count(*) from gwgz where id='01'"), 1);
+}
+
+TEST_F(MasterFixture, NationalitiesAreReadOnly) {
+    auto w = make(new TFormMzdm(dm, services));
+    EXPECT_EQ(w->grid()->rowCount(), 56);
+    EXPECT_FALSE(w->navigator()->action(RecordNavigator::Insert)->isVisible());
+    EXPECT_FALSE(w->grid()->model()->flags(w->grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
+}

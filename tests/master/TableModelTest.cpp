@@ -1,0 +1,117 @@
+#include "DbError.h"
+#include "MasterFixture.h"
+#include "ModelRoles.h"
+#include "QueryModel.h"
+#include "TableModel.h"
+
+TEST_F(MasterFixture, TableModelEditsPostsAndCancels) {
+    addSampleData();
+    TableModel model(dm.ADOConnection1);
+    model.setTable(QStringLiteral("chejian"));
+    model.open();
+    ASSERT_EQ(model.recordCount(), 2);
+    EXPECT_EQ(model.state(), TableModel::State::Browse);
+
+    // Edit and cancel: nothing stored.
+    model.setValue(QStringLiteral("mc"), QStringLiteral("改名"));
+    EXPECT_EQ(model.state(), TableModel::State::Edit);
+    model.cancel();
+    EXPECT_EQ(model.value(QStringLiteral("mc")).toString(), QStringLiteral("裁剪车间"));
+    EXPECT_EQ(scalar("select count(*) from chejian where mc='改名'"), 0);
+
+    // Edit and move away: the change is posted first.
+    model.setValue(QStringLiteral("fzr"), QStringLiteral("李四"));
+    model.setCurrentRow(1);
+    EXPECT_EQ(model.state(), TableModel::State::Browse);
+    EXPECT_EQ(scalar("select count(*) from chejian where dm='01' and fzr='李四'"), 1);
+
+    // Insert with bound values; a failing post keeps the row and its state.
+    model.insert();
+    model.setValue(QStringLiteral("dm"), QStringLiteral("01"));
+    model.setValue(QStringLiteral("mc"), QStringLiteral("重复"));
+    try {
+        model.post();
+        ADD_FAILURE() << "duplicate code posted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(DbErrorText::isDuplicateValue(e.text()));
+    }
+    EXPECT_EQ(model.state(), TableModel::State::Insert);
+    model.setValue(QStringLiteral("dm"), QStringLiteral("0'3"));
+    model.post();
+    EXPECT_EQ(model.recordCount(), 3);
+    EXPECT_EQ(scalar("select count(*) from chejian where dm='0''3' and mc='重复'"), 1);
+
+    // Insert then cancel removes the blank row.
+    model.insert();
+    model.cancel();
+    EXPECT_EQ(model.recordCount(), 3);
+
+    // A refused delete leaves the row; an allowed one removes it.
+    model.setCurrentRow(0);
+    ASSERT_EQ(model.value(QStringLiteral("dm")).toString(), QStringLiteral("01"));
+    EXPECT_THROW(model.deleteCurrent(), DbError);
+    EXPECT_EQ(model.recordCount(), 3);
+    model.setCurrentRow(2);
+    model.deleteCurrent();
+    EXPECT_EQ(model.recordCount(), 2);
+    EXPECT_EQ(scalar("select count(*) from chejian"), 2);
+}
+
+TEST_F(MasterFixture, TableModelDetailFollowsItsMasterAndRoundsMoney) {
+    addSampleData();
+    TableModel processes(dm.ADOConnection1);
+    processes.setTable(QStringLiteral("pmgx"));
+    processes.setCurrencyFields({QStringLiteral("dj")});
+    processes.setMasterValue(QStringLiteral("pmdm"), QStringLiteral("P1"));
+    processes.open();
+    EXPECT_EQ(processes.recordCount(), 2);
+    processes.insert();
+    EXPECT_EQ(processes.value(QStringLiteral("pmdm")).toString(), QStringLiteral("P1"));
+    processes.setValue(QStringLiteral("gxdm"), QStringLiteral("G9"));
+    processes.setValue(QStringLiteral("dj"), 0.123456);
+    processes.post();
+    EXPECT_EQ(scalar("select count(*) from pmgx where pmdm='P1' and gxdm='G9' and dj=0.1235"), 1);
+    EXPECT_FALSE(processes.value(QStringLiteral("id")).isNull()) << "the new row shows its counter";
+
+    processes.close();
+    processes.setMasterValue(QStringLiteral("pmdm"), QStringLiteral("P'2"));
+    processes.open();
+    EXPECT_EQ(processes.recordCount(), 0);
+}
+
+TEST_F(MasterFixture, TableModelSortsInMemoryKeepingTheCurrentRow) {
+    exec("insert into workproc(id, name) values('A', '乙'), ('B', '甲'), ('C', '丙')");
+    TableModel model(dm.ADOConnection1);
+    model.setTable(QStringLiteral("workproc"));
+    model.open();
+    model.setCurrentRow(1); // B
+    model.sortBy(QStringLiteral("id"), true);
+    QStringList ids;
+    for (int r = 0; r < model.recordCount(); ++r)
+        ids << model.rowValue(r, QStringLiteral("id")).toString();
+    EXPECT_EQ(ids, (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(model.value(QStringLiteral("id")).toString(), QStringLiteral("B"));
+}
+
+TEST_F(MasterFixture, QueryModelFetchesInPages) {
+    exec("insert into chejian(dm, mc) values('01', 'x')");
+    exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");
+    DbQuery q(dm.ADOConnection1);
+    Transaction t(dm.ADOConnection1);
+    for (int i = 0; i < 3000; ++i)
+        ExecSql(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz) values(1, '01', :d, 8, 10)"), q,
+                {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")}});
+    t.commit();
+    QueryModel model(dm.ADOConnection1);
+    model.open(QStringLiteral("select * from v_jsgzl where 操作人 is null or 操作人 <> :czr"),
+               {{QStringLiteral(":czr"), QStringLiteral("nobody")}});
+    EXPECT_LT(model.rowCount(), 3000);
+    EXPECT_TRUE(model.canFetchMore());
+    EXPECT_GE(model.fieldIndex(QStringLiteral("职工编号")), 0);
+    EXPECT_EQ(model.headerData(model.fieldIndex(QStringLiteral("加工日期")), Qt::Horizontal, ModelRoles::FieldName)
+                  .toString(),
+              QStringLiteral("加工日期"));
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 3000);
+    EXPECT_EQ(model.index(0, model.fieldIndex(QStringLiteral("职工编号"))).data().toString(), QStringLiteral("0001"));
+}
