@@ -35,13 +35,8 @@ DataGrid::DataGrid(Messages& messages, QWidget* parent)
 
     m_delegate = new GridDelegate(
         [this](int modelColumn) -> const GridColumn* {
-            if (!m_model)
-                return nullptr;
-            const QString field = m_model->headerData(modelColumn, Qt::Horizontal, ModelRoles::FieldName).toString();
-            for (const GridColumn& c : m_columns)
-                if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-                    return &c;
-            return nullptr;
+            const int i = m_definitionOfColumn.value(modelColumn, -1);
+            return i < 0 ? nullptr : &m_columns[i];
         },
         [this](const QModelIndex& viewIndex) { return m_proxy->mapToSource(viewIndex).row(); }, this);
     m_delegate->setCharWidth(charWidth());
@@ -111,9 +106,14 @@ QString DataGrid::fieldTitle(const QString& field) const {
 }
 
 void DataGrid::applyColumns() {
+    m_definitionOfColumn.clear();
     if (!m_model || m_columns.isEmpty())
         return;
     const int count = m_model->columnCount();
+    m_definitionOfColumn = QList<int>(count, -1);
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (const int c = modelColumn(m_columns[i].field); c >= 0)
+            m_definitionOfColumn[c] = i;
     for (int c = 0; c < count; ++c)
         m_view->setColumnHidden(c, true);
     int visual = 0;

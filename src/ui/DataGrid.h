@@ -100,6 +100,7 @@ private:
     QAbstractItemModel* m_model = nullptr;
     TableModel* m_tableModel = nullptr;
     QList<GridColumn> m_columns;
+    QList<int> m_definitionOfColumn; // model column → index in m_columns, or -1
     QHash<QString, QString> m_footer;
     std::function<void(const QString&, bool)> m_sorter;
     bool m_readOnly = false;

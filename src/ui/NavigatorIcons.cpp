@@ -2,6 +2,7 @@
 
 #include "RecordNavigator.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -27,7 +28,7 @@ QPainterPath triangle(qreal x, qreal y, qreal w, qreal h, bool right) {
 
 } // namespace
 
-QIcon icon(int button) {
+static QIcon drawIcon(int button) {
     const int s = 32;
     QPixmap pm(s, s);
     pm.fill(Qt::transparent);
@@ -146,6 +147,15 @@ QIcon icon(int button) {
         break;
     }
     return QIcon(pm);
+}
+
+QIcon icon(int button) {
+    // Drawn once per program run; every navigator shares them.
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(button);
+    if (it == cache.end())
+        it = cache.insert(button, drawIcon(button));
+    return it.value();
 }
 
 } // namespace NavigatorIcons

@@ -25,6 +25,17 @@ void QueryModel::open(const QString& sql, const SqlParams& params) {
     setQuery(std::move(q));
     if (lastError().isValid())
         throw DbError(lastError().text());
+    cacheColumns();
+}
+
+void QueryModel::cacheColumns() {
+    const QSqlRecord r = record();
+    m_fieldNames.clear();
+    m_currencyColumn.clear();
+    for (int i = 0; i < r.count(); ++i) {
+        m_fieldNames << r.fieldName(i);
+        m_currencyColumn << m_currency.contains(r.fieldName(i), Qt::CaseInsensitive);
+    }
 }
 
 void QueryModel::fetchAll() {
@@ -33,14 +44,16 @@ void QueryModel::fetchAll() {
 }
 
 int QueryModel::fieldIndex(const QString& field) const {
-    const QSqlRecord r = record();
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames[i].compare(field, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-void QueryModel::setCurrencyFields(const QStringList& fields) { m_currency = fields; }
+void QueryModel::setCurrencyFields(const QStringList& fields) {
+    m_currency = fields;
+    cacheColumns();
+}
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
@@ -49,7 +62,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return v;
     case Qt::DisplayRole:
-        return cellText(v, m_currency.contains(record().fieldName(index.column()), Qt::CaseInsensitive));
+        return cellText(v, m_currencyColumn.value(index.column(), false));
     case Qt::TextAlignmentRole:
         return cellAlignment(v);
     default:
@@ -59,6 +72,6 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == ModelRoles::FieldName)
-        return record().fieldName(section);
+        return m_fieldNames.value(section);
     return QSqlQueryModel::headerData(section, orientation, role);
 }

@@ -27,7 +27,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void cacheColumns();
+
     DbConnection& m_connection;
+    QStringList m_fieldNames;     // read once per query: record() copies every field
+    QList<bool> m_currencyColumn;
     QString m_sql;
     SqlParams m_params;
     QStringList m_currency;

@@ -1,0 +1,71 @@
+#include "DataGrid.h"
+#include "FakeMessages.h"
+#include "MemTable.h"
+#include "RowFilterProxy.h"
+#include "TitleHeader.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three rows of codes with a lookup list that names them.
+struct Fixture {
+    FakeMessages messages;
+    MemTable* rows = CreateMemTable({{QStringLiteral("code"), {}}, {QStringLiteral("qty"), {}}, {QStringLiteral("secret"), {}}},
+                                    nullptr);
+    MemTable* names = CreateMemTable({{QStringLiteral("id"), {}}, {QStringLiteral("name"), {}}}, nullptr);
+    DataGrid grid{messages};
+
+    Fixture() {
+        rows->appendRow({QStringLiteral("A"), 2.5, QStringLiteral("x")});
+        rows->appendRow({QStringLiteral("B"), 10, QStringLiteral("y")});
+        rows->appendRow({QStringLiteral("Z"), 1, QStringLiteral("z")});
+        names->appendRow({QStringLiteral("A"), QStringLiteral("甲")});
+        names->appendRow({QStringLiteral("B"), QStringLiteral("乙")});
+        GridColumn code(QStringLiteral("code"), QStringLiteral("名称"), 8);
+        code.lookup.model = names;
+        code.lookup.codeField = QStringLiteral("id");
+        code.lookup.showField = QStringLiteral("name");
+        grid.setModel(rows);
+        grid.setColumns({{QStringLiteral("qty"), QStringLiteral("数量"), 6}, code});
+    }
+    ~Fixture() {
+        grid.setModel(nullptr);
+        delete rows;
+        delete names;
+    }
+};
+
+} // namespace
+
+TEST(DataGrid, ShowsOnlyDefinedColumnsInOrderAndSnapshotsWhatItShows) {
+    Fixture f;
+    EXPECT_TRUE(f.grid.view()->isColumnHidden(f.grid.modelColumn(QStringLiteral("secret"))));
+    EXPECT_EQ(f.grid.header()->visualIndex(f.grid.modelColumn(QStringLiteral("qty"))), 0);
+    f.grid.setFooterText(QStringLiteral("code"), QStringLiteral("3条"));
+    f.grid.setFooterText(QStringLiteral("qty"), QStringLiteral("13.5"));
+
+    const GridSnapshot s = f.grid.snapshot();
+    ASSERT_EQ(s.columns.size(), 2);
+    EXPECT_EQ(s.columns[0].title, QStringLiteral("数量"));
+    EXPECT_TRUE(s.columns[0].numeric);
+    EXPECT_EQ(s.columns[1].title, QStringLiteral("名称"));
+    EXPECT_FALSE(s.columns[1].numeric);
+    ASSERT_EQ(s.rows.size(), 3);
+    EXPECT_EQ(s.rows[0], (QStringList{QStringLiteral("2.5"), QStringLiteral("甲")}));
+    EXPECT_EQ(s.rows[2], (QStringList{QStringLiteral("1"), QString()})) << "a code without a name shows nothing";
+    EXPECT_EQ(s.footer, (QStringList{QStringLiteral("13.5"), QStringLiteral("3条")}));
+}
+
+TEST(DataGrid, MultiSelectionReportsModelRows) {
+    Fixture f;
+    f.grid.setMultiSelect(true);
+    f.grid.view()->selectRow(0);
+    f.grid.view()->selectionModel()->select(f.grid.proxy()->index(2, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(f.grid.selectedSourceRows(), (QList<int>{0, 2}));
+}
