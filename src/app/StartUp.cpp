@@ -1,0 +1,61 @@
+#include "StartUp.h"
+
+#include "Configuration.h"
+#include "DbError.h"
+#include "Helpers.h"
+#include "Messages.h"
+#include "TDataModule1.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString accountFilePath(const AppState& state) {
+    QString file = state.accountFile;
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(file).isRelative())
+        return QDir::cleanPath(QDir(state.programFolder).absoluteFilePath(file));
+    return file;
+}
+
+std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& messages, StartupUi& ui) {
+    auto program = std::make_unique<StartedProgram>();
+    AppState& state = program->state;
+    state.programFolder = programFolder;
+
+    ui.showSplash();
+    QString password;
+    if (!LoadConfiguration(state, messages, &password))
+        return nullptr;
+    program->dm = std::make_unique<TDataModule1>(messages, password);
+    TDataModule1& dm = *program->dm;
+
+    const QString systemDb = programFolder + QStringLiteral("db.mdb");
+    try {
+        dm.openDatabase(dm.ADOConnection2, systemDb);
+    } catch (const DbError&) {
+        messages.show(QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"));
+        RepairDatabase(dm, systemDb);
+        try {
+            // The repaired file is used at once when it opens now.
+            dm.openDatabase(dm.ADOConnection2, systemDb);
+        } catch (const DbError&) {
+            // The registry stays unavailable; the chooser is still offered.
+        }
+    }
+
+    state.openManagerRequested = ui.chooseOtherAccountSet(state);
+    if (state.openManagerRequested && !ui.runAccountManager(dm, state))
+        return nullptr;
+
+    try {
+        dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
+    } catch (const DbError&) {
+        messages.show(QStringLiteral("无法连接到数据库!"));
+        return nullptr;
+    }
+
+    if (!ui.runSignIn(dm, state))
+        return nullptr;
+    ui.hideSplash();
+    return program;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The program-wide values every window may read, set by start-up, the
+// account-set manager, the sign-in and the main window. One holder is created
+// at start-up and passed by reference. The signed-in password is not kept.
+struct AppState {
+    QString programFolder; // with trailing "/"; also the current folder
+    QString accountName = QStringLiteral("None");
+    QString accountFile = QStringLiteral("None");
+    bool openManagerRequested = false;
+
+    QString operatorCode; // czy.bm as text
+    QString operatorName; // czy.xm, stored as czr in records
+
+    struct Company {
+        QString name, shortName, address, tel, fax, manager;
+    } company;
+
+    QString skinFile;
+
+    QString iniPath() const { return programFolder + QStringLiteral("jjgz.ini"); }
+};

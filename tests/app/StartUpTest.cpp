@@ -1,0 +1,171 @@
+#include "FakeMessages.h"
+#include "IniFile.h"
+#include "Setup.h"
+#include "SingleInstance.h"
+#include "StartUp.h"
+#include "TDataModule1.h"
+#include "TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records which windows start-up showed and answers them from the test.
+struct ScriptedUi : StartupUi {
+    QStringList shown;
+    QString chooserSaw;
+    bool askForOther = false;
+    std::function<bool(TDataModule1&, AppState&)> manager = [](TDataModule1&, AppState&) { return false; };
+    bool signInSucceeds = true;
+
+    void showSplash() override { shown << QStringLiteral("splash"); }
+    void hideSplash() override { shown << QStringLiteral("hide splash"); }
+    bool chooseOtherAccountSet(const AppState& state) override {
+        shown << QStringLiteral("chooser");
+        chooserSaw = state.accountName;
+        return askForOther;
+    }
+    bool runAccountManager(TDataModule1& dm, AppState& state) override {
+        shown << QStringLiteral("manager");
+        return manager(dm, state);
+    }
+    bool runSignIn(TDataModule1& dm, AppState&) override {
+        shown << QStringLiteral("sign-in");
+        EXPECT_TRUE(dm.ADOConnection1.isOpen());
+        return signInSucceeds;
+    }
+};
+
+// A demo installation in a temporary folder, started with scripted windows.
+struct Installation {
+    Installation() {
+        Setup::Options options;
+        options.demo = true;
+        Setup::layOutProgramFolder(folder.path(), options, messages);
+        messages.clear();
+    }
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void setIni(const QString& section, const QString& key, const QString& value) {
+        ASSERT_TRUE(IniFile::update(folder.file(QStringLiteral("jjgz.ini")), {{section, key, value}}));
+    }
+    std::unique_ptr<StartedProgram> start() { return StartUp(folder.path(), messages, ui); }
+
+    TempFolder folder;
+    FakeMessages messages;
+    ScriptedUi ui;
+};
+
+const QStringList kFullRun = {"splash", "chooser", "sign-in", "hide splash"};
+const QString kDemoFile = Setup::kDemoSetName + QStringLiteral(".mdb");
+
+} // namespace
+
+TEST(StartUp, RunsToTheSignInAndKeepsTheCurrentSet) {
+    Installation in;
+    auto program = in.start();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(in.ui.shown, kFullRun);
+    EXPECT_EQ(in.ui.chooserSaw, Setup::kDemoSetName);
+    EXPECT_EQ(program->state.programFolder, in.folder.path());
+    EXPECT_TRUE(program->dm->ADOConnection2.isOpen());
+    EXPECT_TRUE(in.messages.shown().isEmpty());
+}
+
+TEST(StartUp, MissingConfigurationEndsTheProgram) {
+    Installation in;
+    QFile::remove(in.folder.file(QStringLiteral("jjgz.ini")));
+    EXPECT_FALSE(in.start());
+    EXPECT_EQ(in.messages.texts(), QStringList{QStringLiteral("无法读取配置文件！")});
+    EXPECT_EQ(in.ui.shown, QStringList{QStringLiteral("splash")});
+}
+
+TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndTheChooserStillShows) {
+    Installation in;
+    in.writeFile(QStringLiteral("db.mdb"), QByteArray(8192, '\x5a'));
+    auto program = in.start();
+    EXPECT_EQ(in.messages.texts(), (QStringList{QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"),
+                                                QStringLiteral("修复操作失败")}));
+    EXPECT_EQ(in.ui.shown, kFullRun);
+    EXPECT_TRUE(program) << "the account set itself is fine";
+}
+
+TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
+    struct Case {
+        const char* what;
+        std::function<void(Installation&)> arrange;
+    };
+    const QList<Case> cases = {
+        {"missing file", [](Installation& in) { QFile::remove(in.folder.file(kDemoFile)); }},
+        {"not a database", [](Installation& in) { in.writeFile(kDemoFile, "not a database"); }},
+        {"another password",
+         [](Installation& in) { in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x")); }},
+        {"file still None",
+         [](Installation& in) { in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None")); }},
+    };
+    for (const Case& c : cases) {
+        Installation in;
+        c.arrange(in);
+        EXPECT_FALSE(in.start()) << c.what;
+        EXPECT_EQ(in.messages.texts().value(in.messages.texts().size() - 1), QStringLiteral("无法连接到数据库!")) << c.what;
+        EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in"))) << c.what;
+    }
+}
+
+TEST(StartUp, WithoutAnAccountSectionTheManagerPicksTheSet) {
+    Installation in;
+    IniFile ini(in.folder.file(QStringLiteral("jjgz.ini")));
+    ASSERT_TRUE(ini.load());
+    QFile::remove(in.folder.file(QStringLiteral("jjgz.ini")));
+    in.writeFile(QStringLiteral("jjgz.ini"), "[DataBase]\nPassword=pkelmov735y\n");
+
+    // Keeping "None" fails at the account database.
+    EXPECT_FALSE(in.start());
+    EXPECT_EQ(in.ui.chooserSaw, QStringLiteral("None"));
+    EXPECT_EQ(in.messages.texts(), QStringList{QStringLiteral("无法连接到数据库!")});
+
+    // "其它帐套" lets the manager choose a registered set (its path relative
+    // to the program folder, as the registry stores it).
+    in.messages.clear();
+    in.ui.shown.clear();
+    in.ui.askForOther = true;
+    in.ui.manager = [](TDataModule1&, AppState& state) {
+        state.accountName = Setup::kCleanSetName;
+        state.accountFile = QStringLiteral("./") + Setup::kCleanSetName + QStringLiteral(".mdb");
+        return true;
+    };
+    auto program = in.start();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(in.ui.shown, (QStringList{"splash", "chooser", "manager", "sign-in", "hide splash"}));
+    EXPECT_TRUE(program->state.openManagerRequested);
+    EXPECT_EQ(program->dm->ADOConnection1.path(), in.folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
+}
+
+TEST(StartUp, CancellingTheManagerOrTheSignInEndsTheProgram) {
+    Installation manager;
+    manager.ui.askForOther = true;
+    EXPECT_FALSE(manager.start());
+    EXPECT_FALSE(manager.ui.shown.contains(QStringLiteral("sign-in")));
+
+    Installation signIn;
+    signIn.ui.signInSucceeds = false;
+    EXPECT_FALSE(signIn.start());
+    EXPECT_EQ(signIn.ui.shown, (QStringList{"splash", "chooser", "sign-in"}));
+}
+
+TEST(SingleInstance, ASecondStartFindsTheLockHeld) {
+    TempFolder folder;
+    {
+        SingleInstance first(QStringLiteral("jjgz-test"), folder.path());
+        EXPECT_TRUE(first.isFirst());
+        SingleInstance second(QStringLiteral("jjgz-test"), folder.path());
+        EXPECT_FALSE(second.isFirst());
+    }
+    SingleInstance again(QStringLiteral("jjgz-test"), folder.path());
+    EXPECT_TRUE(again.isFirst()) << "the lock goes with the first instance";
+}
