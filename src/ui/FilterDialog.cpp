@@ -1,5 +1,7 @@
 #include "FilterDialog.h"
 
+#include "FieldPane.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,47 +29,18 @@ FilterDialog::FilterDialog(RowFilterProxy& proxy, const QList<FilterField>& fiel
     setObjectName(QStringLiteral("filterDialog"));
     setWindowTitle(kDefaultTitle);
 
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("conditionsPane"));
-    auto* grid = new QGridLayout(content);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
     const int count = int(fields.size());
-    const int columns = count > kFieldsInOneColumn ? 2 : 1;
-    const int rows = (count + columns - 1) / columns;
-    for (int i = 0; i < count; ++i) {
-        const FilterField& field = fields.at(i);
+    QList<PaneField> pane;
+    for (const FilterField& field : fields) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("condition_") + field.fieldName);
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * (count > kFieldsInOneColumn ? 24 : 32));
         edit->setClearButtonEnabled(true);
-        auto* label = new QLabel(field.title.isEmpty() ? field.fieldName : field.title);
-        label->setObjectName(QStringLiteral("label_") + field.fieldName);
-        label->setBuddy(edit);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const int row = i % rows;
-        const int column = (i / rows) * 2;
-        grid->addWidget(label, row, column);
-        grid->addWidget(edit, row, column + 1);
+        pane.append({field.fieldName, field.title, edit});
         m_edits.append(edit);
     }
-    if (columns == 2)
-        grid->setColumnMinimumWidth(2, fontMetrics().averageCharWidth() * 12);
-    grid->setRowStretch(rows, 1);
-
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = makeFieldPane(pane, QStringLiteral("conditionsPane"), 12, parent);
     scroll->setObjectName(QStringLiteral("conditionsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    // Show every box when the screen allows; beyond that the pane scrolls.
-    const QSize wanted = content->sizeHint();
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().height() * 6 / 10 : 600;
-    scroll->setMinimumHeight(qMin(wanted.height(), available));
-    scroll->setMinimumWidth(
-        wanted.width() + (wanted.height() > available ? scroll->verticalScrollBar()->sizeHint().width() : 0));
 
     auto* hint = new QLabel(kHint);
     hint->setObjectName(QStringLiteral("hintLabel"));

@@ -1,5 +1,7 @@
 #include "RecordView.h"
 
+#include "FieldPane.h"
+
 #include "Messages.h"
 
 #include <QAbstractItemView>
@@ -21,9 +23,6 @@
 #include <optional>
 
 namespace {
-
-// Up to this many fields stand in one column; more are laid out in two.
-constexpr int kFieldsInOneColumn = 12;
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -130,15 +129,8 @@ RecordView::RecordView(QAbstractItemView& view, Messages& messages, QWidget* par
                model->data(index, Qt::EditRole).typeId() != QMetaType::QByteArray;
     };
 
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("fieldsPane"));
-    auto* grid = new QGridLayout(content);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    const int count = int(m_fields.size());
-    const int columns = count > kFieldsInOneColumn ? 2 : 1;
-    const int rows = qMax(1, (count + columns - 1) / columns);
-    for (int i = 0; i < count; ++i) {
+    QList<PaneField> pane;
+    for (int i = 0; i < int(m_fields.size()); ++i) {
         const ViewField& field = m_fields.at(i);
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("value_") + field.fieldName);
@@ -152,32 +144,11 @@ RecordView::RecordView(QAbstractItemView& view, Messages& messages, QWidget* par
             palette.setColor(QPalette::Base, palette.color(QPalette::Window));
             edit->setPalette(palette);
         }
-        auto* label = new QLabel(field.title);
-        label->setObjectName(QStringLiteral("label_") + field.fieldName);
-        label->setBuddy(edit);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const int row = i % rows;
-        const int column = (i / rows) * 2;
-        grid->addWidget(label, row, column);
-        grid->addWidget(edit, row, column + 1);
+        pane.append({field.fieldName, field.title, edit});
         m_edits.append(edit);
     }
-    if (columns == 2)
-        grid->setColumnMinimumWidth(2, fontMetrics().averageCharWidth() * 10);
-    grid->setRowStretch(rows, 1);
-
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = makeFieldPane(pane, QStringLiteral("fieldsPane"), 10, parent);
     scroll->setObjectName(QStringLiteral("fieldsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    const QSize wanted = content->sizeHint();
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().height() * 6 / 10 : 600;
-    scroll->setMinimumHeight(qMin(wanted.height(), available));
-    scroll->setMinimumWidth(
-        wanted.width() + (wanted.height() > available ? scroll->verticalScrollBar()->sizeHint().width() : 0));
 
     auto makeMoveButton = [this](const QString& text, const QString& name, void (RecordView::*slot)()) {
         auto* button = new QPushButton(text);
