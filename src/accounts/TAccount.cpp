@@ -1,0 +1,320 @@
+#include "TAccount.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "Helpers.h"
+#include "Messages.h"
+#include "TDataModule1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const QString kDotSlash = QStringLiteral("./");
+const QString kDotBackslash = QStringLiteral(".\\");
+
+// Two spellings of one folder or file: compared by their resolved paths.
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+TAccount::TAccount(TDataModule1& dm, Messages& messages, QString programFolder)
+    : m_dm(dm), m_messages(messages),
+      m_programFolder(programFolder.isEmpty() ? QDir::currentPath() + QLatin1Char('/')
+                                              : std::move(programFolder)),
+      m_registry(dm.ADOConnection2) {}
+
+bool TAccount::isProgramFolderAlias(const QString& filepath) {
+    return filepath.isEmpty() || filepath == kDotSlash || filepath == kDotBackslash;
+}
+
+QString TAccount::registeredPath(const QString& filepath, const QString& filename,
+                                 const QString& programFolder) {
+    return (isProgramFolderAlias(filepath) ? programFolder : filepath) + filename;
+}
+
+bool TAccount::isUsableFileBaseName(const QString& name) {
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || forbidden.contains(c))
+            return false;
+    return true;
+}
+
+bool TAccount::New(const QString& sourceDb) {
+    Messages& messages = m_messages;
+    if (!QFileInfo(sourceDb).isFile())
+        return false;
+    // The name becomes a file name; a separator in it would point elsewhere.
+    if (!isUsableFileBaseName(fname)) {
+        messages.show(AccountText::kBadName);
+        return false;
+    }
+    const QString target = fpath + fname + QStringLiteral(".mdb");
+    if (QFileInfo::exists(target)) {
+        messages.show(AccountText::kTargetExists);
+        return false;
+    }
+    // Copied through the engine, so a source that is open (the current set)
+    // still gives a complete, consistent copy; refused when target exists.
+    if (!CompactDatabase(m_dm, sourceDb, target)) {
+        messages.show(AccountText::kCopyFailed);
+        return false;
+    }
+    DbConnection& other = m_dm.ADOConnection3;
+    try {
+        m_dm.openDatabase(other, target);
+    } catch (const DbError& e) {
+        messages.show(e.text());
+        QFile::remove(target);
+        return false;
+    }
+    // A set that cannot be registered is not kept: its file would only block
+    // another attempt under the same name.
+    if (ExecSqlChecked(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
+                                      "values(:name,:filename,:memo,:filepath)"),
+                       m_registry,
+                       {{QStringLiteral(":name"), fname},
+                        {QStringLiteral(":filename"), ffilename},
+                        {QStringLiteral(":memo"), fmemo},
+                        {QStringLiteral(":filepath"), fpath}}) != kSuccess) {
+        other.close();
+        QFile::remove(target);
+        return false;
+    }
+    prune();
+    other.close();
+    return true;
+}
+
+void TAccount::prune() {
+    DbConnection& other = m_dm.ADOConnection3;
+    DbQuery q(other);
+    struct Table {
+        const char* sql;
+        bool keep;
+    };
+    // Employees go first: their piece-work, time-work and deduction records
+    // go with them. A delete the database refuses (workshops that kept
+    // employees use, products that kept records use) leaves those rows.
+    const Table tables[] = {
+        {"delete from zgqk", fKeepZg},
+        {"delete from chejian", fKeepCj},
+        {"delete from gdgz", fKeepGdgz},
+        {"delete from pmgx", fKeepGxgj},
+        {"delete from workproc", fKeepGxgj},
+        {"delete from jjgzl", fKeepJJgz},
+        {"delete from workplan", fKeepGzjh},
+        {"delete from pinming", fKeepPm},
+        {"delete from jsgzl", fKeepJsgz},
+        {"delete from kkjb", fKeepKkjb},
+        {"delete from cqb", fKeepKqgz},
+        // Paid wages, the monthly sheets and the archives never carry over.
+        {"delete from lywp", false},
+        {"delete from old_jjgzl", false},
+        {"delete from old_jsgzl", false},
+        {"delete from old_kkjb", false},
+        {"delete from sfgzb", false},
+        {"delete from ygzffb", false},
+        {"delete from nygzdmb", false},
+    };
+    try {
+        // One transaction: a crash leaves the full copy rather than a half-emptied one.
+        Transaction transaction(other);
+        for (const Table& t : tables)
+            if (!t.keep)
+                ExecSqlChecked(QString::fromLatin1(t.sql), q);
+
+        if (OpenSqlChecked(QStringLiteral("select count(*) from account"), q) == kSuccess) {
+            const SqlParams values = {{QStringLiteral(":name"), fname}, {QStringLiteral(":memo"), fmemo}};
+            if (q.asInt(0) != 0)
+                ExecSqlChecked(QStringLiteral("update account set name=:name,[memo]=:memo"), q, values);
+            else
+                ExecSqlChecked(QStringLiteral("insert into account(name,[memo]) values(:name,:memo)"), q,
+                               values);
+        }
+        transaction.commit();
+    } catch (const DbError& e) {
+        m_messages.show(e.text());
+    }
+}
+
+bool TAccount::Open(const QString& fileName, bool needAdd) {
+    if (!QFileInfo(fileName).isFile()) {
+        m_messages.show(AccountText::kOpenMissing);
+        return false;
+    }
+    DbConnection& other = m_dm.ADOConnection3;
+    DbQuery q(other);
+    bool opened = false;
+    try {
+        m_dm.openDatabase(other, fileName);
+        if (OpenSqlChecked(QStringLiteral("select name,[memo] from account"), q) != kSuccess || q.isEmpty()) {
+            other.close();
+            m_messages.show(AccountText::kOpenNotAccount);
+            return false;
+        }
+        const QString name = q.asString(QStringLiteral("name"));
+        const QString memo = q.asString(QStringLiteral("memo"));
+        q.close();
+        opened = !needAdd || registerFile(fileName, name, memo);
+        fname = name;
+    } catch (const DbError& e) {
+        m_messages.show(AccountText::kOpenFailedPrefix + e.text() + QLatin1Char('\n') +
+                        AccountText::kOpenFailedSuffix);
+    }
+    other.close();
+    return opened;
+}
+
+bool TAccount::registerFile(const QString& fileName, const QString& name, const QString& memo) {
+    const QFileInfo info(fileName);
+    const QString file = info.fileName();
+    QString folder = QDir::cleanPath(info.absolutePath());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    // A file in the program folder may be registered under the folder's
+    // short form.
+    QString sql = QStringLiteral("select count(*) from zt where filename=:filename and (filepath=:folder");
+    SqlParams params = {{QStringLiteral(":filename"), file}, {QStringLiteral(":folder"), folder}};
+    if (resolved(folder) == resolved(m_programFolder)) {
+        sql += QStringLiteral(" or filepath=:dotslash or filepath=:dotbackslash or coalesce(filepath,'')=''");
+        params << qMakePair(QStringLiteral(":dotslash"), QVariant(kDotSlash))
+               << qMakePair(QStringLiteral(":dotbackslash"), QVariant(kDotBackslash));
+    }
+    sql += QLatin1Char(')');
+    if (OpenSqlChecked(sql, m_registry, params) != kSuccess)
+        return false;
+    const bool known = m_registry.asInt(0) != 0;
+    m_registry.close();
+    if (known)
+        return true;
+    // Names are unique in the registry: a copy of a registered set (a backup,
+    // say) cannot be registered beside it under the same name.
+    if (OpenSqlChecked(QStringLiteral("select count(*) from zt where name=:name"), m_registry,
+                       {{QStringLiteral(":name"), name}}) != kSuccess)
+        return false;
+    const bool nameTaken = m_registry.asInt(0) != 0;
+    m_registry.close();
+    if (nameTaken) {
+        m_messages.show(AccountText::kOpenDuplicateName.arg(name));
+        return false;
+    }
+    return ExecSqlChecked(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
+                                         "values(:name,:filename,:memo,:filepath)"),
+                          m_registry,
+                          {{QStringLiteral(":name"), name},
+                           {QStringLiteral(":filename"), file},
+                           {QStringLiteral(":memo"), memo},
+                           {QStringLiteral(":filepath"), folder}}) == kSuccess;
+}
+
+void TAccount::Del() {
+    ExecSqlChecked(QStringLiteral("delete from zt where name=:name"), m_registry,
+                   {{QStringLiteral(":name"), fname}});
+}
+
+void TAccount::GetAccountList() {
+    fAccountList.clear();
+    if (OpenSqlChecked(QStringLiteral("select name from zt"), m_registry) != kSuccess)
+        return;
+    for (m_registry.first(); !m_registry.eof(); m_registry.next())
+        fAccountList << m_registry.asString(0);
+    m_registry.close();
+}
+
+QString TAccount::GetAccountName(const QString& fileName) {
+    QString name;
+    if (OpenSqlChecked(QStringLiteral("select name from zt where filename=:filename"), m_registry,
+                       {{QStringLiteral(":filename"), fileName}}) == kSuccess &&
+        m_registry.recordCount() == 1)
+        name = m_registry.asString(0);
+    m_registry.close();
+    return name;
+}
+
+QString TAccount::GetAccountFileName() {
+    QString file;
+    if (OpenSqlChecked(QStringLiteral("select filename from zt where name=:name"), m_registry,
+                       {{QStringLiteral(":name"), fname}}) == kSuccess &&
+        m_registry.recordCount() == 1)
+        file = m_registry.asString(0);
+    m_registry.close();
+    return file;
+}
+
+namespace {
+
+// The compacted copy must open with the password and pass the integrity check.
+bool compactedCopyIsSound(TDataModule1& dm, const QString& path) {
+    try {
+        DbConnection connection(QStringLiteral("account-repair-%1").arg(quintptr(&dm)), dm.messages());
+        connection.open(path, dm.databasePassword());
+        DbQuery q(connection);
+        OpenSql(QStringLiteral("PRAGMA integrity_check"), q);
+        const bool ok = q.recordCount() == 1 && q.asString(0) == QStringLiteral("ok");
+        q.close();
+        connection.close();
+        return ok;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Writes the pre-repair copy under a temporary name and moves it into place
+// only when every byte arrived, so an older copy is never replaced by a part.
+bool writePreRepairCopy(const QString& path, const QString& copy) {
+    const QString partial = copy + QStringLiteral(".part");
+    try {
+        CopyFileContents(path, partial);
+    } catch (const std::runtime_error&) {
+        QFile::remove(partial);
+        return false;
+    }
+    if (QFileInfo(partial).size() != QFileInfo(path).size() || !renameOver(partial, copy)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, const QString& programFolder) {
+    if (!QFileInfo(path).isFile())
+        return AccountRepairResult::FileMissing;
+    const QString temp = programFolder + QStringLiteral("temp98532.mdb");
+    QFile::remove(temp);
+    dm.closeAll();
+    if (!CompactDatabase(dm, path, temp) || !compactedCopyIsSound(dm, temp)) {
+        QFile::remove(temp);
+        return AccountRepairResult::Failed;
+    }
+    // The file is replaced only once its pre-repair copy is safely written.
+    if (!writePreRepairCopy(path, PreRepairCopyName(path))) {
+        QFile::remove(temp);
+        return AccountRepairResult::Failed;
+    }
+    // A leftover rollback journal belongs to the old file; applied to the
+    // repaired one it would corrupt it.
+    QFile::remove(path + QStringLiteral("-journal"));
+    // One step: the path always holds either the old or the repaired file.
+    if (!renameOver(temp, path)) {
+        QFile::remove(temp);
+        return AccountRepairResult::Failed;
+    }
+    return AccountRepairResult::Done;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DbQuery.h"
+
+#include <QString>
+#include <QStringList>
+
+class Messages;
+class TDataModule1;
+
+// The registry of account sets (table zt of the system database) and the
+// account-set files it points at: creating a set from another one, opening
+// and registering a file, removing a registration. Created for one operation
+// and dropped after it. Registry statements run on a query of its own on
+// ADOConnection2, statements in another account database on ADOConnection3;
+// database errors are shown by the checked wrappers and the operation goes on
+// with its next statement.
+class TAccount {
+public:
+    // programFolder resolves registry rows that name the program folder by
+    // its short form; empty means the current folder, which start-up makes
+    // the program folder.
+    TAccount(TDataModule1& dm, Messages& messages, QString programFolder = {});
+
+    QString fname;     // account set name; for a new set also its file's base name
+    QString ffilename; // file name of the database
+    QString fpath;     // folder of the file, with trailing separator
+    QString fmemo;     // description
+    QStringList fAccountList;
+
+    // What a new set keeps of its source; everything else is emptied.
+    bool fKeepCj = false;   // workshops
+    bool fKeepZg = false;   // employees
+    bool fKeepGdgz = false; // fixed wages
+    bool fKeepPm = false;   // products
+    bool fKeepGxgj = false; // processes and their prices
+    bool fKeepGzjh = false; // plan lines
+    bool fKeepJJgz = false; // piece-work records
+    bool fKeepJsgz = false; // time-work records
+    bool fKeepKkjb = false; // deductions and overtime
+    bool fKeepKqgz = false; // attendance
+
+    // Makes fpath + fname + ".mdb" from a copy of sourceDb, registers it and
+    // empties what the keep flags do not keep. True when the set was made and
+    // registered.
+    bool New(const QString& sourceDb);
+    // Checks that fileName is an account database and, with needAdd,
+    // registers it unless its folder and file name are registered already.
+    // Sets fname to the name the file carries. A file whose name another
+    // registered file already carries is not registered (names are unique).
+    // True when the file is a valid account database and, with needAdd,
+    // registered.
+    bool Open(const QString& fileName, bool needAdd);
+    // Removes every registry row named fname; the file stays.
+    void Del();
+    void GetAccountList();
+    // The name registered for a file name, empty unless exactly one row.
+    QString GetAccountName(const QString& fileName);
+    // The file name registered for fname, empty unless exactly one row.
+    QString GetAccountFileName();
+
+    // A registry folder of ".\" (as older registries wrote it), "./" or none
+    // stands for the program folder.
+    static bool isProgramFolderAlias(const QString& filepath);
+    // The database path of a registry row.
+    static QString registeredPath(const QString& filepath, const QString& filename,
+                                  const QString& programFolder);
+    // Characters a file name cannot hold on the desktops the files travel to.
+    static bool isUsableFileBaseName(const QString& name);
+
+private:
+    void prune();
+    bool registerFile(const QString& fileName, const QString& name, const QString& memo);
+
+    TDataModule1& m_dm;
+    Messages& m_messages;
+    QString m_programFolder;
+    DbQuery m_registry;
+};
+
+// Repair of an account-set file: a compacted copy replaces the file, after a
+// pre-repair copy of the file has been written to the current folder. Closes
+// the three connections. The file is replaced only when both the compacted
+// copy and the pre-repair copy are sound.
+enum class AccountRepairResult {
+    FileMissing, // nothing was done
+    Failed,      // the file is unchanged
+    Done,        // the file is replaced; the program must start again
+};
+AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, const QString& programFolder);
+
+namespace AccountText {
+inline const QString kTargetExists = QStringLiteral("要新建的帐套文件已经存在，无法新建！");
+inline const QString kBadName = QStringLiteral("帐套名称中不能含有 \\ / : * ? \" < > | 这些字符，无法新建！");
+inline const QString kCopyFailed = QStringLiteral("无法复制源帐套文件，无法新建帐套！");
+inline const QString kOpenMissing = QStringLiteral("没有找到帐套文件，无法打开！");
+inline const QString kOpenNotAccount = QStringLiteral("被打开帐套文件不是有效的帐套！无法打开！");
+inline const QString kOpenFailedPrefix = QStringLiteral("无法打开帐套文件:");
+inline const QString kOpenDuplicateName = QStringLiteral("帐套名称“%1”重复,无法登记这个帐套文件！");
+inline const QString kOpenFailedSuffix = QStringLiteral("请确认帐套文件是否正确！");
+} // namespace AccountText

@@ -1,0 +1,65 @@
+#include "SignInFixture.h"
+
+#include "IniFile.h"
+#include "Setup.h"
+#include "TfrmLogin.h"
+
+#include <QDir>
+#include <QFile>
+
+SignInFixture::SignInFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
+    Setup::Options options;
+    options.demo = true;
+    options.employees = 4;
+    options.pieceRecords = 8;
+    Setup::layOutProgramFolder(folder.path(), options, messages);
+    m_savedCurrent = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    state.programFolder = folder.path();
+    IniFile ini(state.iniPath());
+    EXPECT_TRUE(ini.load());
+    state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
+    state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
+    dm.openDatabase(dm.ADOConnection1, state.accountFile);
+    messages.clear();
+}
+
+SignInFixture::~SignInFixture() {
+    dm.closeAll();
+    QDir::setCurrent(m_savedCurrent);
+}
+
+void SignInFixture::exec(const QString& sql, const SqlParams& params) {
+    DbQuery q(dm.ADOConnection1);
+    ExecSql(sql, q, params);
+}
+
+QStringList SignInFixture::column(const QString& sql, const SqlParams& params) {
+    DbQuery q(dm.ADOConnection1);
+    OpenSql(sql, q, params);
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString(0);
+    return out;
+}
+
+QString SignInFixture::scalar(const QString& sql, const SqlParams& params) {
+    const QStringList values = column(sql, params);
+    return values.isEmpty() ? QString() : values.first();
+}
+
+QByteArray SignInFixture::iniBytes() const {
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SignInFixture::writeIni(const QByteArray& bytes) const {
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+std::unique_ptr<TfrmLogin> SignInFixture::makeWindow() {
+    return std::make_unique<TfrmLogin>(dm, state, services);
+}
