@@ -93,6 +93,15 @@ void moveInto(const QString& from, const QString& to) {
         throw SetupError(QStringLiteral("无法写入文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+void installHelp(const QString& path) {
+    QFile source(QStringLiteral(":/help/help.html"));
+    QSaveFile target(path);
+    target.setDirectWriteFallback(false);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
+        target.write(source.readAll()) < 0 || !target.commit())
+        throw SetupError(QStringLiteral("无法写入 %1: %2").arg(path, target.errorString()));
+}
+
 } // namespace
 
 void layOutProgramFolder(const QString& dir, const Options& options, Messages& messages) {
@@ -160,6 +169,11 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
         moveInto(inWork(kSystemDatabaseFileName), system);
         if (options.demo && !QDir().mkpath(backupFolder))
             throw SetupError(QStringLiteral("无法创建备份目录 %1").arg(backupFolder));
+        // The user guide is the program's, not the user's: always the current one.
+        const QString help = inFolder(kHelpFileName);
+        if (!QFileInfo::exists(help))
+            moved << help;
+        installHelp(help);
         if (!ini.commit())
             throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));
     } catch (...) {

@@ -14,6 +14,8 @@ namespace Setup {
 inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");
 inline const QString kIniFileName = QStringLiteral("jjgz.ini");
 inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
+// The user guide in the program folder.
+inline const QString kHelpFileName = QStringLiteral("help.html");
 inline const QString kCleanSetName = QStringLiteral("标准帐套");
 inline const QString kDemoSetName = QStringLiteral("演示帐套");
 // Operator 1 of every account set; signs in with an empty password.

@@ -78,7 +78,7 @@ TEST_P(ProgramFolder, EveryDatabaseOpensWithTheSetPasswordAndNoOther) {
 TEST_P(ProgramFolder, NoWorkFilesAreLeftBehind) {
     QStringList names = QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
-    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("jjgz.ini")};
+    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"), QStringLiteral("jjgz.ini")};
     for (const QString& set : registeredSets())
         expected << set + QStringLiteral(".mdb");
     if (GetParam().demo)
