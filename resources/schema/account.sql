@@ -735,6 +735,7 @@ FROM sfgzb;
 
 CREATE VIEW view_czy AS
 SELECT o.xm AS xm,
-       d.mc AS mc
+       d.mc AS mc,
+       o.bm AS bm
 FROM czy AS o
 LEFT JOIN bumen AS d ON d.bm = o.bumen;

@@ -194,7 +194,9 @@ void TfrmLogin::fillDepartments(const QString& preselect) {
     m_comboDep->clear();
     DbQuery& q = m_dm.ADOQueryComm;
     try {
-        OpenSql(QStringLiteral("select mc from bumen"), q);
+        // The stored positions refer to the order in which the departments
+        // were entered, whatever index the engine would otherwise read.
+        OpenSql(QStringLiteral("select mc from bumen order by rowid"), q);
         for (q.first(); !q.eof(); q.next())
             m_comboDep->addItem(q.asString(0));
     } catch (const DbError& e) {
@@ -208,7 +210,7 @@ void TfrmLogin::fillOperators(const QString& department) {
     m_comboName->clear();
     DbQuery& q = m_dm.ADOQueryComm;
     try {
-        OpenSql(QStringLiteral("select xm from view_czy where mc=:mc"), q,
+        OpenSql(QStringLiteral("select xm from view_czy where mc=:mc order by bm"), q,
                 {{QStringLiteral(":mc"), department}});
         for (q.first(); !q.eof(); q.next())
             m_comboName->addItem(q.asString(0));

@@ -92,14 +92,14 @@ void expectLastMessage(const FakeMessages& messages, const ShownMessage& expecte
 
 class SignInTest : public SignInFixture {
 protected:
-    // The departments in the order the database returns them, which is the
-    // order of the list and what the remembered positions count.
-    QStringList departments() { return column(QStringLiteral("select mc from bumen")); }
+    // The departments in the order they were entered, which is the order of
+    // the list and what the remembered positions count.
+    QStringList departments() { return column(QStringLiteral("select mc from bumen order by rowid")); }
     QString positionOf(const QString& department) {
         return QString::number(departments().indexOf(department));
     }
     QStringList operatorsOf(const QString& department) {
-        return column(QStringLiteral("select xm from view_czy where mc=:mc"),
+        return column(QStringLiteral("select xm from view_czy where mc=:mc order by bm"),
                       {{QStringLiteral(":mc"), department}});
     }
 
