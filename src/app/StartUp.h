@@ -37,5 +37,5 @@ struct StartedProgram {
 std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& messages, StartupUi& ui);
 
 // The account set file as the database connection opens it: a relative path
-// (such as "./演示帐套.mdb" from the registry) is taken from the program folder.
+// (such as "./演示.mdb" from the registry) is taken from the program folder.
 QString accountFilePath(const AppState& state);

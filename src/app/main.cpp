@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
 
     TFormMain mainWindow(*program->dm, program->state, services);
     mainWindow.applySignedInOperator();
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     return app.exec();
 }

@@ -16,8 +16,8 @@ inline const QString kIniFileName = QStringLiteral("jjgz.ini");
 inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
 // The user guide in the program folder.
 inline const QString kHelpFileName = QStringLiteral("help.html");
-inline const QString kCleanSetName = QStringLiteral("标准帐套");
-inline const QString kDemoSetName = QStringLiteral("演示帐套");
+inline const QString kCleanSetName = QStringLiteral("标准");
+inline const QString kDemoSetName = QStringLiteral("演示");
 // Operator 1 of every account set; signs in with an empty password.
 inline const QString kAdministratorName = QStringLiteral("系统管理员");
 // The demo's second operator, a wage clerk holding the recording and query roles.

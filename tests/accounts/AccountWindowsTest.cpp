@@ -266,7 +266,7 @@ TEST_F(AccountWindowsTest, ManagerEndsWithTheChosenSetTheProgramsEndOrNoChange) 
     const QList<Case> cases = {
         // The registry's "./" stays as written: relative to the program folder.
         {"confirm", "ButtonOk", int(QDialog::Accepted), Setup::kCleanSetName,
-         QStringLiteral("./标准帐套.mdb"), false},
+         QStringLiteral("./标准.mdb"), false},
         {"cancel", "ButtonCancel", TFormOpenAccount::EndProgram, demoName, demoFile(), true},
         {"closed", "", int(QDialog::Rejected), demoName, demoFile(), false},
     };
@@ -376,7 +376,7 @@ TEST_F(AccountWindowsTest, ManagerRepairsTheChosenSetAndAsksForTheProgramsEnd) {
     EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("操作成功,系统将退出，请重新进入！")));
     EXPECT_EQ(w->result(), TFormOpenAccount::EndProgram);
     EXPECT_EQ(ended.count(), 1);
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("演示帐套修复前备份.mdb"))), original);
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("演示修复前备份.mdb"))), original);
     EXPECT_EQ(integrityOf(demoFile()), QStringLiteral("ok"));
     EXPECT_FALSE(dm.ADOConnection1.isOpen());
     EXPECT_FALSE(dm.ADOConnection2.isOpen());

@@ -224,7 +224,7 @@ TEST_F(TAccountTest, OpenChecksTheFileAndRegistersItOnce) {
     copyDatabase(demoFile(), elsewhere);
     execIn(elsewhere, QStringLiteral("update account set name = '外来帐套', [memo] = '外来的说明'"));
     // A copy of a registered set (a backup, say) carries a registered name.
-    const QString backup = folder.file(QStringLiteral("别处/演示帐套的备份.mdb"));
+    const QString backup = folder.file(QStringLiteral("别处/演示的备份.mdb"));
     copyDatabase(demoFile(), backup);
     // A set whose account row is missing.
     const QString nameless = folder.file(QStringLiteral("别处/无名.mdb"));
@@ -256,7 +256,7 @@ TEST_F(TAccountTest, OpenChecksTheFileAndRegistersItOnce) {
     const QList<Case> cases = {
         {"registered under the short folder", demoFile(), true, true, Setup::kDemoSetName, {}, {}},
         {"registered under the short folder, other spelling",
-         folder.path() + QStringLiteral("./演示帐套.mdb"),
+         folder.path() + QStringLiteral("./演示.mdb"),
          true,
          true,
          Setup::kDemoSetName,
@@ -332,7 +332,7 @@ TEST_F(TAccountTest, RegistryLookupsAnswerOnlyForExactlyOneRowAndDelRemovesRowsO
     DbQuery q(dm.ADOConnection2);
     ExecSql(QStringLiteral("insert into zt(name, filename, [memo], filepath) values(:n, :f, '', :p)"), q,
             {{QStringLiteral(":n"), QStringLiteral("同名文件")},
-             {QStringLiteral(":f"), QStringLiteral("演示帐套.mdb")},
+             {QStringLiteral(":f"), QStringLiteral("演示.mdb")},
              {QStringLiteral(":p"), QStringLiteral("/别的目录/")}});
     TAccount account(dm, messages, folder.path());
     account.GetAccountList();
@@ -348,14 +348,14 @@ TEST_F(TAccountTest, RegistryLookupsAnswerOnlyForExactlyOneRowAndDelRemovesRowsO
     };
     const Lookup byFile[] = {
         {Setup::kCleanSetName + QStringLiteral(".mdb"), Setup::kCleanSetName},
-        {QStringLiteral("演示帐套.mdb"), {}}, // two rows name this file
+        {QStringLiteral("演示.mdb"), {}}, // two rows name this file
         {QStringLiteral("没有.mdb"), {}},
     };
     for (const Lookup& l : byFile)
         EXPECT_EQ(account.GetAccountName(l.fileName), l.name) << l.fileName.toStdString();
     const Lookup byName[] = {
-        {QStringLiteral("演示帐套.mdb"), Setup::kDemoSetName},
-        {QStringLiteral("演示帐套.mdb"), QStringLiteral("同名文件")},
+        {QStringLiteral("演示.mdb"), Setup::kDemoSetName},
+        {QStringLiteral("演示.mdb"), QStringLiteral("同名文件")},
         {{}, QStringLiteral("没有")},
     };
     for (const Lookup& l : byName) {
@@ -374,7 +374,7 @@ TEST_F(TAccountTest, RegistryLookupsAnswerOnlyForExactlyOneRowAndDelRemovesRowsO
 }
 
 TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyExist) {
-    const QString preRepair = folder.file(QStringLiteral("演示帐套修复前备份.mdb"));
+    const QString preRepair = folder.file(QStringLiteral("演示修复前备份.mdb"));
     const QString temp = folder.file(QStringLiteral("temp98532.mdb"));
     const QMap<QString, qint64> before = countsIn(demoFile(), kPrunable + kAlwaysKept);
 

@@ -78,7 +78,7 @@ TEST_F(MainWindowBackup, TwoExitsOnOneDayLeaveOneFileWithTheLaterState) {
     const QString dir = folder.file(QStringLiteral("自动备份/"));
     ASSERT_TRUE(QDir().mkpath(dir));
     setBackupRow(dir, true);
-    const QString expected = QStringLiteral("演示帐套帐套在") + TodayYmd() + QStringLiteral("的备份.mdb");
+    const QString expected = QStringLiteral("演示帐套在") + TodayYmd() + QStringLiteral("的备份.mdb");
 
     auto first = makeWindow();
     first->show();
@@ -105,7 +105,7 @@ TEST_F(MainWindowBackup, AFolderWithoutFinalSeparatorPutsTheFileBesideIt) {
     w->show();
     EXPECT_TRUE(w->close());
     const QString beside =
-        folder.file(QStringLiteral("备份区演示帐套帐套在") + TodayYmd() + QStringLiteral("的备份.mdb"));
+        folder.file(QStringLiteral("备份区演示帐套在") + TodayYmd() + QStringLiteral("的备份.mdb"));
     EXPECT_TRUE(QFileInfo::exists(beside));
     EXPECT_TRUE(filesIn(dir).isEmpty());
     EXPECT_EQ(inspect(messages, beside).integrity, QStringLiteral("ok"));
@@ -233,7 +233,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
             path = accountPath;
             break;
         case Target::AccountFileOtherSpelling:
-            path = folder.file(QStringLiteral("备份目标/../演示帐套.mdb"));
+            path = folder.file(QStringLiteral("备份目标/../演示.mdb"));
             break;
         case Target::Existing:
             path = folder.file(QStringLiteral("备份目标/旧文件.mdb"));
@@ -256,7 +256,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
                 EXPECT_EQ(shown.icon, MessageIcon::Question);
             }
         EXPECT_EQ(fileDialogs.proposals().last(),
-                  QStringLiteral("演示帐套的备份") + TodayYmd() + QStringLiteral(".mdb"));
+                  QStringLiteral("演示的备份") + TodayYmd() + QStringLiteral(".mdb"));
         EXPECT_EQ(fileDialogs.filters().last(), QString());
         if (c.backupMade) {
             const BackupCheck check = inspect(messages, path);

@@ -485,7 +485,7 @@ TEST_F(MainWindow, CaptionLabelsAndLogoFollowTheCompanyWindowAtOnce) {
     const QString version = ProgramVersion();
     ASSERT_FALSE(state.company.name.isEmpty());
     EXPECT_EQ(w->windowTitle(),
-              state.company.name + QStringLiteral(" 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套帐套]"));
+              state.company.name + QStringLiteral(" 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套]"));
     EXPECT_EQ(w->clientArea()->logo().size(), QSize(640, 400)); // the demo logo
 
     fileDialogs.scriptAnswer(picturePath);
@@ -502,10 +502,10 @@ TEST_F(MainWindow, CaptionLabelsAndLogoFollowTheCompanyWindowAtOnce) {
     w->action(QStringLiteral("ActionCompany"))->trigger();
 
     EXPECT_EQ(w->windowTitle(),
-              QStringLiteral("锦绣服装有限公司 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套帐套]"));
+              QStringLiteral("锦绣服装有限公司 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套]"));
     EXPECT_EQ(state.company.name, QStringLiteral("锦绣服装有限公司"));
     EXPECT_EQ(w->clientArea()->label1()->text(), QStringLiteral("计件工资管理系统"));
-    EXPECT_EQ(w->clientArea()->label2()->text(), QStringLiteral("演示帐套帐套"));
+    EXPECT_EQ(w->clientArea()->label2()->text(), QStringLiteral("演示帐套"));
     EXPECT_EQ(w->clientArea()->label3()->text(), QStringLiteral("多账套免费使用，可定制开发，提供远程技术支持。"));
     EXPECT_EQ(w->clientArea()->logo().size(), QSize(300, 120));
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("tmp.jpg"))));

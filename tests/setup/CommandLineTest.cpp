@@ -126,7 +126,7 @@ TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("--force"))) << run.err.toStdString();
     EXPECT_EQ(contents(folder.file(QStringLiteral("jjgz.ini"))), QByteArray("[Account]\nName=mine\n"));
     EXPECT_EQ(contents(folder.file(QStringLiteral("db.mdb"))), systemBefore);
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("演示帐套.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("演示.mdb"))));
 
     FakeMessages messages;
     EXPECT_THROW(Setup::layOutProgramFolder(folder.path(), testOptions(true), messages), Setup::SetupError);
@@ -145,7 +145,7 @@ TEST(ExistingFolder, IsReplacedWithForce) {
     EXPECT_EQ(contents(folder.file(QStringLiteral("其它文件.txt"))), QByteArray("kept"));
     OpenedDb system(folder.file(QStringLiteral("db.mdb")));
     EXPECT_EQ(system.count(QStringLiteral("select count(*) from zt")), 2);
-    OpenedDb demo(folder.file(QStringLiteral("演示帐套.mdb")));
+    OpenedDb demo(folder.file(QStringLiteral("演示.mdb")));
     EXPECT_EQ(demo.count(QStringLiteral("select count(*) from jjgzl")), 40);
 }
 
