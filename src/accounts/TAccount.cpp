@@ -258,22 +258,6 @@ QString TAccount::GetAccountFileName() {
 
 namespace {
 
-// The compacted copy must open with the password and pass the integrity check.
-bool compactedCopyIsSound(TDataModule1& dm, const QString& path) {
-    try {
-        DbConnection connection(QStringLiteral("account-repair-%1").arg(quintptr(&dm)), dm.messages());
-        connection.open(path, dm.databasePassword());
-        DbQuery q(connection);
-        OpenSql(QStringLiteral("PRAGMA integrity_check"), q);
-        const bool ok = q.recordCount() == 1 && q.asString(0) == QStringLiteral("ok");
-        q.close();
-        connection.close();
-        return ok;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
 // Writes the pre-repair copy under a temporary name and moves it into place
 // only when every byte arrived, so an older copy is never replaced by a part.
 bool writePreRepairCopy(const QString& path, const QString& copy) {
@@ -299,7 +283,7 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
     const QString temp = programFolder + QStringLiteral("temp98532.mdb");
     QFile::remove(temp);
     dm.closeAll();
-    if (!CompactDatabase(dm, path, temp) || !compactedCopyIsSound(dm, temp)) {
+    if (!CompactDatabase(dm, path, temp) || !DatabaseIsSound(dm, temp)) {
         QFile::remove(temp);
         return AccountRepairResult::Failed;
     }

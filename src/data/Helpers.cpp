@@ -148,10 +148,7 @@ QString PreRepairCopyName(const QString& path) {
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral("修复前备份.mdb");
 }
 
-namespace {
-
-// The compacted copy must open with the password and pass the integrity check.
-bool copyIsSound(TDataModule1& dm, const QString& path) {
+bool DatabaseIsSound(TDataModule1& dm, const QString& path) {
     try {
         DbConnection connection(QStringLiteral("verify-%1").arg(quintptr(&dm)), dm.messages());
         connection.open(path, dm.databasePassword());
@@ -166,8 +163,6 @@ bool copyIsSound(TDataModule1& dm, const QString& path) {
     }
 }
 
-} // namespace
-
 void RepairDatabase(TDataModule1& dm, const QString& path) {
     Messages& messages = dm.messages();
     if (!QFileInfo::exists(path)) {
@@ -178,7 +173,7 @@ void RepairDatabase(TDataModule1& dm, const QString& path) {
     const QString temp = folder + QStringLiteral("temp985320981.mdb");
     QFile::remove(temp);
     dm.closeAll();
-    if (!CompactDatabase(dm, path, temp) || !copyIsSound(dm, temp)) {
+    if (!CompactDatabase(dm, path, temp) || !DatabaseIsSound(dm, temp)) {
         QFile::remove(temp);
         messages.show(QStringLiteral("修复操作失败"));
         return;

@@ -31,6 +31,9 @@ bool IsValidYearMonth(const QString& text);
 // Copies a database through the engine into `target`, which must not exist.
 // The copy is complete and consistent even while the source is open.
 bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& target);
+// Does the file open with the installation's password and pass SQLite's
+// integrity check?
+bool DatabaseIsSound(TDataModule1& dm, const QString& path);
 // Compacts a database in place, keeping a pre-repair copy in the current
 // folder; closes the three connections first and reports through messages.
 void RepairDatabase(TDataModule1& dm, const QString& path);
