@@ -4,9 +4,10 @@
 //
 //   bench_list_first_screen ACCOUNT.mdb [--password P]
 //
-// The window is opened three times: the first run meets cold toolkit caches
-// (fonts, glyphs of the names shown, styles) that a running program has warm;
-// the later runs show what a clerk waits for when opening the list.
+// The window is opened three times (BENCH_EXTRA_OPENINGS adds more): the first
+// run meets cold toolkit caches (fonts, glyphs of the names shown, styles) that
+// a running program has warm; the later runs show what a clerk waits for when
+// opening the list.
 #include "DataGrid.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -22,7 +23,9 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -96,6 +99,11 @@ Opening openListWindow(TDataModule1& dm, Messages& messages) {
     return o;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,16 +122,25 @@ int main(int argc, char** argv) {
         OpenSql(QStringLiteral("select count(*) from jjgzl"), count);
         std::printf("books: %s, %lld piece-work records\n", qPrintable(args.at(1)), count.asInt(0));
 
-        const double bare = bareQueryMs(dm.ADOConnection1);
-        std::printf("bare query, first 100 rows : %7.2f ms\n", bare);
-        for (int run = 1; run <= 3; ++run) {
+        // The bare query is timed before every opening, so that both figures
+        // of a pair meet the same state of the machine.
+        const int openings = 3 + qEnvironmentVariableIntValue("BENCH_EXTRA_OPENINGS");
+        std::vector<double> bares, ratios;
+        for (int run = 1; run <= openings; ++run) {
+            const double bare = bareQueryMs(dm.ADOConnection1);
             const Opening o = openListWindow(dm, messages);
-            std::printf("list window, opening %d     : %7.2f ms to the first screen (query and first page %.2f ms, "
-                        "%.1fx the bare query), %d rows loaded, memory %+.1f MB%s\n",
-                        run, o.totalMs, o.dataMs, o.dataMs / bare, o.rowsLoaded, o.memoryKb / 1024.0,
+            std::printf("opening %d: bare query, first 100 rows %6.2f ms; list window %6.2f ms to the first screen "
+                        "(%.1fx; query and first page %.2f ms), %d rows loaded, memory %+.1f MB%s\n",
+                        run, bare, o.totalMs, o.totalMs / bare, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0,
                         run == 1 ? " (cold caches)" : "");
+            if (run > 1) {
+                bares.push_back(bare);
+                ratios.push_back(o.totalMs / bare);
+            }
         }
-        std::printf("targets: loading within 3x the bare query; memory growth under 50 MB\n");
+        std::printf("warm openings: median bare query %.2f ms, median first screen %.1fx the bare query\n",
+                    median(bares), median(ratios));
+        std::printf("targets: first screen within 3x the bare query; memory growth under 50 MB\n");
         return 0;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

@@ -3,6 +3,8 @@
 #include "ModelRoles.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QPainter>
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QTableView>
@@ -91,6 +93,47 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         if (c.isValid())
             option->backgroundBrush = c;
     }
+}
+
+// Text cells are drawn as a record grid draws them: one line, cut at the
+// cell's edge. The style still draws the background, selection and focus
+// frame; the text is laid out once instead of being measured, elided and laid
+// out again, which is most of the cost of painting a screen of rows.
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (text.isEmpty())
+        return;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+    painter->setClipRect(textRect, Qt::IntersectClip);
+    // Placed by hand rather than through a formatted drawText, which would
+    // run a full text layout for every cell.
+    const QFontMetrics& metrics = opt.fontMetrics;
+    int x = textRect.left();
+    if (opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const int free = textRect.width() - metrics.horizontalAdvance(text);
+        x += (opt.displayAlignment & Qt::AlignRight) ? free : free / 2;
+    }
+    const int baseline = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
+    painter->drawText(QPoint(x, baseline), text.left(text.indexOf(QLatin1Char('\n'))));
+    painter->restore();
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
