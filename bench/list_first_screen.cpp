@@ -4,7 +4,7 @@
 //
 //   bench_list_first_screen ACCOUNT.mdb [--password P]
 //
-// The window is opened three times (BENCH_EXTRA_OPENINGS adds more): the first
+// The window is opened eight times (BENCH_EXTRA_OPENINGS adds more): the first
 // run meets cold toolkit caches (fonts, glyphs of the names shown, styles) that
 // a running program has warm; the later runs show what a clerk waits for when
 // opening the list.
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 
         // The bare query is timed before every opening, so that both figures
         // of a pair meet the same state of the machine.
-        const int openings = 3 + qEnvironmentVariableIntValue("BENCH_EXTRA_OPENINGS");
+        const int openings = 8 + qEnvironmentVariableIntValue("BENCH_EXTRA_OPENINGS");
         std::vector<double> bares, ratios;
         for (int run = 1; run <= openings; ++run) {
             const double bare = bareQueryMs(dm.ADOConnection1);
