@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "AccountFixture.h"
 
 #include "DbConnection.h"
@@ -106,8 +107,7 @@ void AccountFixture::copyDatabase(const QString& from, const QString& to) {
 }
 
 QByteArray AccountFixture::bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(path);
 }
 
 QStringList AccountFixture::databaseFiles() const {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "SignInFixture.h"
 
 #include "IniFile.h"
@@ -50,14 +51,11 @@ QString SignInFixture::scalar(const QString& sql, const SqlParams& params) {
 }
 
 QByteArray SignInFixture::iniBytes() const {
-    QFile file(iniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(iniPath());
 }
 
 void SignInFixture::writeIni(const QByteArray& bytes) const {
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    writeFileBytes(iniPath(), bytes);
 }
 
 std::unique_ptr<TfrmLogin> SignInFixture::makeWindow() {

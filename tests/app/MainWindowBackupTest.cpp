@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "MainWindowFixture.h"
 
 #include "DbConnection.h"
@@ -23,17 +24,6 @@
 namespace {
 
 const QString kSingleUserWarning = QStringLiteral("备份数据需要单用户操作，请确认其它用户已经退出！");
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // What an independent connection finds in a backup: whether the engine
 // passes it, its account-set name and a row count.
@@ -214,7 +204,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
         {"existing, replace it", Target::Existing, true, {asked, QStringLiteral("备份成功")}, true},
         {"missing folder", Target::MissingFolder, std::nullopt, {QStringLiteral("备份操作失败")}, false},
     };
-    const QByteArray databaseBefore = contents(accountPath);
+    const QByteArray databaseBefore = fileBytes(accountPath);
     ASSERT_FALSE(databaseBefore.isEmpty());
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("备份目标"))));
     auto w = makeWindow();
@@ -237,7 +227,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
             break;
         case Target::Existing:
             path = folder.file(QStringLiteral("备份目标/旧文件.mdb"));
-            writeFile(path, "an older file");
+            writeFileBytes(path, "an older file");
             break;
         case Target::MissingFolder:
             path = folder.file(QStringLiteral("没有这个目录/备份.mdb"));
@@ -265,13 +255,13 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
             EXPECT_EQ(check.employees, scalar(QStringLiteral("select count(*) from zgqk")));
             EXPECT_TRUE(dm.ADOConnection1.isOpen());
         } else if (c.target == Target::Existing) {
-            EXPECT_EQ(contents(path), QByteArray("an older file"));
+            EXPECT_EQ(fileBytes(path), QByteArray("an older file"));
         } else if (!path.isEmpty() && c.target != Target::AccountFileItself &&
                    c.target != Target::AccountFileOtherSpelling) {
             EXPECT_FALSE(QFileInfo::exists(path));
         }
         // The account database is never touched, and it is usable again.
-        EXPECT_EQ(contents(accountPath), databaseBefore);
+        EXPECT_EQ(fileBytes(accountPath), databaseBefore);
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from account")), 1);
     }
 }

@@ -1,5 +1,6 @@
 // The command line of jjgz-setup and how it treats an existing folder.
 
+#include "TestFiles.h"
 #include "CommandLine.h"
 #include "SetupTestSupport.h"
 
@@ -27,17 +28,6 @@ ToolRun runTool(const QStringList& arguments) {
     FakeMessages messages;
     const int status = Setup::runCommandLine(arguments, outStream, errStream, messages);
     return {status, out, err};
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 struct BadArguments {
@@ -118,14 +108,14 @@ TEST(CommandLine, LaysOutAFolderAndReportsProgress) {
 TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
     TempFolder folder;
     layOut(folder.path(), testOptions(false));
-    writeFile(folder.file(QStringLiteral("jjgz.ini")), "[Account]\nName=mine\n");
-    const QByteArray systemBefore = contents(folder.file(QStringLiteral("db.mdb")));
+    writeFileBytes(folder.file(QStringLiteral("jjgz.ini")), "[Account]\nName=mine\n");
+    const QByteArray systemBefore = fileBytes(folder.file(QStringLiteral("db.mdb")));
 
     const ToolRun run = runTool({QStringLiteral("--demo"), folder.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("--force"))) << run.err.toStdString();
-    EXPECT_EQ(contents(folder.file(QStringLiteral("jjgz.ini"))), QByteArray("[Account]\nName=mine\n"));
-    EXPECT_EQ(contents(folder.file(QStringLiteral("db.mdb"))), systemBefore);
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("jjgz.ini"))), QByteArray("[Account]\nName=mine\n"));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("db.mdb"))), systemBefore);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("演示.mdb"))));
 
     FakeMessages messages;
@@ -135,14 +125,14 @@ TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
 TEST(ExistingFolder, IsReplacedWithForce) {
     TempFolder folder;
     layOut(folder.path(), testOptions(false));
-    writeFile(folder.file(QStringLiteral("其它文件.txt")), "kept");
+    writeFileBytes(folder.file(QStringLiteral("其它文件.txt")), "kept");
 
     const ToolRun run = runTool({QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("5"),
                              QStringLiteral("--piece-records"), QStringLiteral("40"), QStringLiteral("--force"), folder.path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(readIni(folder.file(QStringLiteral("jjgz.ini"))).value(QStringLiteral("Account")).value(QStringLiteral("Name")),
               Setup::kDemoSetName);
-    EXPECT_EQ(contents(folder.file(QStringLiteral("其它文件.txt"))), QByteArray("kept"));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("其它文件.txt"))), QByteArray("kept"));
     OpenedDb system(folder.file(QStringLiteral("db.mdb")));
     EXPECT_EQ(system.count(QStringLiteral("select count(*) from zt")), 2);
     OpenedDb demo(folder.file(QStringLiteral("演示.mdb")));
@@ -151,9 +141,9 @@ TEST(ExistingFolder, IsReplacedWithForce) {
 
 TEST(ExistingFolder, WithOtherFilesButNoInstallationIsAccepted) {
     TempFolder folder;
-    writeFile(folder.file(QStringLiteral("jjgz")), "the program");
+    writeFileBytes(folder.file(QStringLiteral("jjgz")), "the program");
     EXPECT_EQ(runTool({folder.path()}).status, 0);
-    EXPECT_EQ(contents(folder.file(QStringLiteral("jjgz"))), QByteArray("the program"));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("jjgz"))), QByteArray("the program"));
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("jjgz.ini"))));
 }
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "GridExport.h"
 #include "GridTestData.h"
 
@@ -16,17 +17,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // What openpyxl reads back from a workbook: the sheet, the title and header
 // cells, every further row's values, number formats and fills, column
@@ -239,7 +229,7 @@ TEST(GridExportNames, DisplayWidthCountsChineseTwice) {
 TEST_F(GridExportTest, HtmlHoldsTitleTableAndFooter) {
     const QString path = folder.file(QStringLiteral("wages.html"));
     ASSERT_TRUE(writeGridHtml(grid, QStringLiteral("计件工资表"), path, nullptr));
-    const QString html = QString::fromUtf8(readAll(path));
+    const QString html = QString::fromUtf8(fileBytes(path));
 
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("<h1>计件工资表</h1>")));
@@ -258,7 +248,7 @@ TEST_F(GridExportTest, HtmlHoldsTitleTableAndFooter) {
 TEST_F(GridExportTest, TextIsTabDelimitedUtf8WithCleanedValues) {
     const QString path = folder.file(QStringLiteral("wages.txt"));
     ASSERT_TRUE(writeGridText(grid, path, nullptr));
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString()); // the last line ends too
@@ -320,12 +310,12 @@ TEST_F(WindowExportTest, WritesIntoTheCurrentFolderReplacingAnEarlierFileAndOpen
     for (const WindowExport& e : windowExports()) {
         SCOPED_TRACE(e.name);
         const QString path = folder.file(e.fileName);
-        writeFile(path, "an earlier export");
+        writeFileBytes(path, "an earlier export");
         FakeShell opener;
         FakeMessages said;
 
         EXPECT_TRUE(e.run(grid, opener, said));
-        EXPECT_TRUE(readAll(path).startsWith(e.start));
+        EXPECT_TRUE(fileBytes(path).startsWith(e.start));
         EXPECT_EQ(opener.openedFiles(), QStringList{QDir(folder.path()).absoluteFilePath(e.fileName)});
         EXPECT_TRUE(said.shown().isEmpty()) << said.texts().join(u'\n').toStdString();
     }
