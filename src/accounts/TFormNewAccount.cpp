@@ -87,10 +87,10 @@ TFormNewAccount::TFormNewAccount(TDataModule1& dm, QString programFolder, UiServ
             m_keep[Gzjh]->setChecked(true);
     });
 
-    auto* create = new QPushButton(QStringLiteral("新建(&N)"), this);
+    auto* create = new QPushButton(QStringLiteral("新建&N"), this);
     create->setObjectName(QStringLiteral("ButtonNew"));
     create->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消&C"), this);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

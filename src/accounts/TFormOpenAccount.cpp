@@ -73,13 +73,13 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
         void (TFormOpenAccount::*run)();
     };
     const Tool toolList[] = {
-        {"ActionNew", "新建(&N)", "根据您选择的帐套新建一个帐套", QStyle::SP_FileDialogNewFolder,
+        {"ActionNew", "新建&N", "根据您选择的帐套新建一个帐套", QStyle::SP_FileDialogNewFolder,
          &TFormOpenAccount::newAccountSet},
-        {"ActionOpen", "打开其它帐套(&O)", "打开其它帐套", QStyle::SP_DialogOpenButton,
+        {"ActionOpen", "打开其它帐套&O", "打开其它帐套", QStyle::SP_DialogOpenButton,
          &TFormOpenAccount::openOtherAccountSet},
-        {"ActionDel", "删除(&D)", "删除您选择的帐套", QStyle::SP_TrashIcon,
+        {"ActionDel", "删除&D", "删除您选择的帐套", QStyle::SP_TrashIcon,
          &TFormOpenAccount::deleteAccountSet},
-        {"ActionRepair", "修复(&R)", "修复选择的帐套文件,当帐套无法打开可以尝试修复",
+        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复",
          QStyle::SP_BrowserReload, &TFormOpenAccount::repairAccountSet},
     };
     for (const Tool& t : toolList) {
@@ -112,10 +112,10 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
     m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 4 + 12);
     auto* memoLabel = new QLabel(QStringLiteral("帐套说明:"), this);
 
-    auto* ok = new QPushButton(QStringLiteral("确定(&S)"), this);
+    auto* ok = new QPushButton(QStringLiteral("确定&S"), this);
     ok->setObjectName(QStringLiteral("ButtonOk"));
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消&C"), this);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

@@ -169,10 +169,10 @@ void TfrmLogin::buildControls() {
     lineBox->addWidget(line);
     outer->addLayout(lineBox);
 
-    m_ok = new QPushButton(QStringLiteral("确定(&S)"), this);
+    m_ok = new QPushButton(QStringLiteral("确定&s"), this);
     m_ok->setObjectName(QStringLiteral("Ok"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    m_cancel = new QPushButton(QStringLiteral("取消&c"), this);
     m_cancel->setObjectName(QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(28, 10, 28, 16);

@@ -49,7 +49,7 @@ TFormCompany::TFormCompany(TDataModule1& dm, UiServices& services, QWidget* pare
     auto* logoLayout = new QVBoxLayout(logoBox);
     m_picture->setObjectName(QStringLiteral("Picture"));
     m_picture->setFixedSize(240, 170);
-    auto* getPicture = new QPushButton(QStringLiteral("获取公司图片(&G)"), this);
+    auto* getPicture = new QPushButton(QStringLiteral("获取公司图片&G"), this);
     getPicture->setObjectName(QStringLiteral("GetPicture"));
     logoLayout->addWidget(m_picture, 1);
     logoLayout->addWidget(getPicture);
@@ -62,10 +62,10 @@ TFormCompany::TFormCompany(TDataModule1& dm, UiServices& services, QWidget* pare
     top->addWidget(formBox, 1);
     top->addWidget(logoBox);
 
-    auto* ok = new QPushButton(QStringLiteral("确定(&S)"), this);
+    auto* ok = new QPushButton(QStringLiteral("确定&S"), this);
     ok->setObjectName(QStringLiteral("Save"));
     ok->setToolTip(QStringLiteral("保存公司信息并退出"));
-    auto* cancel = new QPushButton(QStringLiteral("取消修改(&C)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消修改&C"), this);
     cancel->setObjectName(QStringLiteral("CancelEdit"));
     cancel->setToolTip(QStringLiteral("取消刚才对公司信息所做的修改"));
     auto* buttons = new QHBoxLayout;

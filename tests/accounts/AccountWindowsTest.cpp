@@ -233,10 +233,10 @@ TEST_F(AccountWindowsTest, ManagerListsTheRegistryAndShowsTheChosenSetsDescripti
         const char* hint;
     };
     const Action actions[] = {
-        {"ActionNew", "新建(&N)", "根据您选择的帐套新建一个帐套"},
-        {"ActionOpen", "打开其它帐套(&O)", "打开其它帐套"},
-        {"ActionDel", "删除(&D)", "删除您选择的帐套"},
-        {"ActionRepair", "修复(&R)", "修复选择的帐套文件,当帐套无法打开可以尝试修复"},
+        {"ActionNew", "新建&N", "根据您选择的帐套新建一个帐套"},
+        {"ActionOpen", "打开其它帐套&O", "打开其它帐套"},
+        {"ActionDel", "删除&D", "删除您选择的帐套"},
+        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复"},
     };
     for (const Action& a : actions) {
         QAction* action = w->action(QString::fromLatin1(a.name));

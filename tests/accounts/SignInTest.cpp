@@ -168,8 +168,8 @@ TEST_F(SignInTest, WindowShowsTheControlsInOrder) {
     EXPECT_FALSE(name->isEditable());
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(account->text(), Setup::kDemoSetName);
-    EXPECT_EQ(ok->text(), QStringLiteral("确定(&S)"));
-    EXPECT_EQ(cancel->text(), QStringLiteral("取消(&C)"));
+    EXPECT_EQ(ok->text(), QStringLiteral("确定&s"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消&c"));
 
     // Each caption sits left of its control, and the rows run top to bottom.
     const QList<QPair<QString, QWidget*>> rows{{QStringLiteral("操作员部门:"), dep},
