@@ -25,6 +25,14 @@ QVariant raw(const QAbstractItemModel* model, int row, int column) {
     return model->data(model->index(row, column), ModelRoles::RawValue);
 }
 
+// A memo shows its first line in a cell.
+QString firstLine(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r'))
+            return text.left(i);
+    return text;
+}
+
 } // namespace
 
 LookupCombo::LookupCombo(const GridLookup& lookup, int charWidth, QWidget* parent) : QComboBox(parent) {
@@ -126,13 +134,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // Placed by hand rather than through a formatted drawText, which would
     // run a full text layout for every cell.
     const QFontMetrics& metrics = opt.fontMetrics;
+    const QString line = firstLine(text);
     int x = textRect.left();
     if (opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const int free = textRect.width() - metrics.horizontalAdvance(text);
+        const int free = textRect.width() - metrics.horizontalAdvance(line);
         x += (opt.displayAlignment & Qt::AlignRight) ? free : free / 2;
     }
     const int baseline = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
-    painter->drawText(QPoint(x, baseline), text.left(text.indexOf(QLatin1Char('\n'))));
+    painter->drawText(QPoint(x, baseline), line);
     painter->restore();
 }
 
