@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,8 +84,13 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
          QStyle::SP_BrowserReload, &TFormOpenAccount::repairAccountSet},
     };
     for (const Tool& t : toolList) {
-        auto* action = new QAction(style()->standardIcon(t.icon), QString::fromUtf8(t.caption), this);
+        const QString caption = QString::fromUtf8(t.caption);
+        auto* action = new QAction(style()->standardIcon(t.icon), caption, this);
         action->setObjectName(QString::fromLatin1(t.objectName));
+        // A tool button cannot underline its key, so it shows the plain
+        // caption and the key works as Alt+letter, as on the buttons.
+        action->setIconText(caption.left(caption.indexOf(QLatin1Char('&'))));
+        action->setShortcut(QKeySequence::mnemonic(caption));
         action->setToolTip(QString::fromUtf8(t.hint));
         action->setStatusTip(QString::fromUtf8(t.hint));
         connect(action, &QAction::triggered, this, t.run);

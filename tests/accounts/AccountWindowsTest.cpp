@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -231,18 +232,22 @@ TEST_F(AccountWindowsTest, ManagerListsTheRegistryAndShowsTheChosenSetsDescripti
         const char* name;
         const char* caption;
         const char* hint;
+        const char* buttonText; // a tool button shows no accelerator; the key works as Alt+letter
+        const char* key;
     };
     const Action actions[] = {
-        {"ActionNew", "新建&N", "根据您选择的帐套新建一个帐套"},
-        {"ActionOpen", "打开其它帐套&O", "打开其它帐套"},
-        {"ActionDel", "删除&D", "删除您选择的帐套"},
-        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复"},
+        {"ActionNew", "新建&N", "根据您选择的帐套新建一个帐套", "新建", "Alt+N"},
+        {"ActionOpen", "打开其它帐套&O", "打开其它帐套", "打开其它帐套", "Alt+O"},
+        {"ActionDel", "删除&D", "删除您选择的帐套", "删除", "Alt+D"},
+        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复", "修复", "Alt+R"},
     };
     for (const Action& a : actions) {
         QAction* action = w->action(QString::fromLatin1(a.name));
         ASSERT_TRUE(action) << a.name;
         EXPECT_EQ(action->text(), QString::fromUtf8(a.caption));
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(a.hint));
+        EXPECT_EQ(action->iconText(), QString::fromUtf8(a.buttonText));
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(a.key)));
     }
 
     EXPECT_TRUE(w->memo()->isReadOnly());
