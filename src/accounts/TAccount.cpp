@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <stdexcept>
-
 namespace {
 
 const QString kDotSlash = QStringLiteral("./");
@@ -23,10 +20,6 @@ QString resolved(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -256,27 +249,6 @@ QString TAccount::GetAccountFileName() {
     return file;
 }
 
-namespace {
-
-// Writes the pre-repair copy under a temporary name and moves it into place
-// only when every byte arrived, so an older copy is never replaced by a part.
-bool writePreRepairCopy(const QString& path, const QString& copy) {
-    const QString partial = copy + QStringLiteral(".part");
-    try {
-        CopyFileContents(path, partial);
-    } catch (const std::runtime_error&) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (QFileInfo(partial).size() != QFileInfo(path).size() || !renameOver(partial, copy)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, const QString& programFolder) {
     if (!QFileInfo(path).isFile())
         return AccountRepairResult::FileMissing;
@@ -288,7 +260,7 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
         return AccountRepairResult::Failed;
     }
     // The file is replaced only once its pre-repair copy is safely written.
-    if (!writePreRepairCopy(path, PreRepairCopyName(path))) {
+    if (!WritePreRepairCopy(path, PreRepairCopyName(path))) {
         QFile::remove(temp);
         return AccountRepairResult::Failed;
     }
@@ -296,7 +268,7 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
     // repaired one it would corrupt it.
     QFile::remove(path + QStringLiteral("-journal"));
     // One step: the path always holds either the old or the repaired file.
-    if (!renameOver(temp, path)) {
+    if (!RenameOver(temp, path)) {
         QFile::remove(temp);
         return AccountRepairResult::Failed;
     }

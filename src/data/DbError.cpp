@@ -26,6 +26,14 @@ QString valueRequired(const QString& column) {
     return QStringLiteral("字段 '") + column + QStringLiteral("' 不能包含 Null 值。");
 }
 
+QString zeroLengthString(const QString& column) {
+    return QStringLiteral("字段 '") + column + QStringLiteral("' 不能是零长度字符串。");
+}
+
+QString valueNotAllowed(const QString& column) {
+    return QStringLiteral("字段 '") + column + QStringLiteral("' 的值不符合要求，不能添加或修改记录。");
+}
+
 bool isDuplicateValue(const QString& text) { return text.contains(kDuplicateMarker); }
 
 bool isRelatedRecordsExist(const QString& text) {

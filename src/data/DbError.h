@@ -29,6 +29,10 @@ QString relatedRecordsExist(const QString& table);
 QString valueTooLong(const QString& column);
 // A required column was left empty.
 QString valueRequired(const QString& column);
+// An empty text where a value must be given.
+QString zeroLengthString(const QString& column);
+// A value outside what the column allows (a yes/no, a date, a small number).
+QString valueNotAllowed(const QString& column);
 
 inline const QString kDuplicateMarker = QStringLiteral("创建重复的值");
 

@@ -145,7 +145,8 @@ bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& tar
 QString PreRepairCopyName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.indexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QStringLiteral("修复前备份.mdb");
+    // A name without a dot contributes nothing, so its copy is plain 修复前备份.mdb.
+    return name.left(dot < 0 ? 0 : dot) + QStringLiteral("修复前备份.mdb");
 }
 
 bool DatabaseIsSound(TDataModule1& dm, const QString& path) {
@@ -178,10 +179,7 @@ void RepairDatabase(TDataModule1& dm, const QString& path) {
         messages.show(QStringLiteral("修复操作失败"));
         return;
     }
-    const QString backup = PreRepairCopyName(path);
-    QFile::remove(backup);
-    CopyFileContents(path, backup);
-    if (!QFileInfo::exists(backup)) {
+    if (!WritePreRepairCopy(path, PreRepairCopyName(path))) {
         QFile::remove(temp);
         messages.show(QStringLiteral("修复操作失败！"));
         return;
@@ -189,12 +187,32 @@ void RepairDatabase(TDataModule1& dm, const QString& path) {
     // A leftover rollback journal belongs to the old file; applied to the
     // repaired one it would corrupt it.
     QFile::remove(path + QStringLiteral("-journal"));
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
+    if (!RenameOver(temp, path)) {
+        // Copying back may fail too; then the error goes to the caller and the
+        // pre-repair copy and the temporary file hold the data.
         CopyFileContents(temp, path);
         QFile::remove(temp);
     }
     messages.show(QStringLiteral("修复操作成功！"));
+}
+
+bool WritePreRepairCopy(const QString& path, const QString& copy) {
+    const QString partial = copy + QStringLiteral(".part");
+    try {
+        CopyFileContents(path, partial);
+    } catch (const std::runtime_error&) {
+        QFile::remove(partial);
+        return false;
+    }
+    if (QFileInfo(partial).size() != QFileInfo(path).size() || !RenameOver(partial, copy)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool RenameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 void CopyFileContents(const QString& source, const QString& target) {

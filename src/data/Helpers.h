@@ -41,6 +41,12 @@ void RepairDatabase(TDataModule1& dm, const QString& path);
 QString PreRepairCopyName(const QString& path);
 // Copies a file's bytes, replacing the target. Throws std::runtime_error.
 void CopyFileContents(const QString& source, const QString& target);
+// Writes the pre-repair copy of a database file: under a temporary name first
+// and renamed over an earlier copy only when complete. No on any failure,
+// leaving no partial file.
+bool WritePreRepairCopy(const QString& path, const QString& copy);
+// Renames a file over another in one step, so `to` always holds one of the two.
+bool RenameOver(const QString& from, const QString& to);
 
 QString ProgramVersion();
 QString DesktopFolder();

@@ -120,14 +120,20 @@ Money Money::rounded(int decimals) const {
 }
 
 Money Money::times(double quantity) const {
-    // Exact for quantities with up to four decimals: scale the quantity to
-    // ten-thousandths first, multiply as integers, then round once.
+    // A quantity with at most four decimals (the usual case) is scaled to
+    // ten-thousandths and multiplied as an integer, which is exact. Any other
+    // quantity is taken as stored, not cut to four decimals first, and
+    // multiplied in extended precision. Either way the product is rounded
+    // once, half away from zero.
     const Money q = fromDouble(quantity);
-    const __int128 product = static_cast<__int128>(q.m_units) * m_units;
-    const __int128 divisor = kScale;
-    __int128 quotient = product / divisor;
-    const __int128 rest = product % divisor;
-    if (2 * (rest < 0 ? -rest : rest) >= divisor)
-        quotient += product < 0 ? -1 : 1;
-    return Money(static_cast<qint64>(quotient));
+    if (q.toDouble() == quantity) {
+        const __int128 product = static_cast<__int128>(q.m_units) * m_units;
+        const __int128 divisor = kScale;
+        __int128 quotient = product / divisor;
+        const __int128 rest = product % divisor;
+        if (2 * (rest < 0 ? -rest : rest) >= divisor)
+            quotient += product < 0 ? -1 : 1;
+        return Money(static_cast<qint64>(quotient));
+    }
+    return Money(static_cast<qint64>(std::llroundl(static_cast<long double>(quantity) * m_units)));
 }

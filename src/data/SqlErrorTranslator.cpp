@@ -23,18 +23,21 @@ QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const SqlParams& params
     return q;
 }
 
-QStringList childTablesOf(QSqlDatabase& db, const QString& parent) {
+// Tables whose rows point at `parent` and that the statement cannot carry
+// along: for a delete, keys without ON DELETE CASCADE / SET NULL; for a key
+// change, keys without ON UPDATE CASCADE / SET NULL.
+QStringList childTablesOf(QSqlDatabase& db, const QString& parent, bool forDelete) {
     QStringList children;
     QSqlQuery tables(db);
     tables.exec(QStringLiteral("select name from sqlite_master where type = 'table'"));
     while (tables.next()) {
         const QString table = tables.value(0).toString();
         QSqlQuery fk(db);
-        fk.prepare(QStringLiteral("select \"table\", on_delete from pragma_foreign_key_list(?)"));
+        fk.prepare(QStringLiteral("select \"table\", on_delete, on_update from pragma_foreign_key_list(?)"));
         fk.addBindValue(table);
         fk.exec();
         while (fk.next()) {
-            const QString action = fk.value(1).toString().toUpper();
+            const QString action = fk.value(forDelete ? 1 : 2).toString().toUpper();
             if (fk.value(0).toString().compare(parent, Qt::CaseInsensitive) == 0 &&
                 action != QStringLiteral("CASCADE") && action != QStringLiteral("SET NULL"))
                 children << table;
@@ -64,6 +67,7 @@ QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlPa
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const auto m = verb.match(sql);
     const bool isDelete = m.hasMatch() && m.captured(1).startsWith(QLatin1Char('d'), Qt::CaseInsensitive);
+    const bool isUpdate = m.hasMatch() && m.captured(1).startsWith(QLatin1Char('u'), Qt::CaseInsensitive);
     const QString target = m.hasMatch() ? m.captured(2) : QString();
 
     QSqlDatabase db = connection.database();
@@ -75,25 +79,28 @@ QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlPa
     again.exec();
     again.finish();
 
-    std::optional<Violation> found;
     QString text;
     QSqlQuery isTable(db);
     isTable.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"));
     isTable.addBindValue(target);
     const bool targetIsTable = isTable.exec() && isTable.next() && isTable.value(0).toInt() == 1;
     isTable.finish();
-    if (isDelete && targetIsTable) {
-        for (const QString& child : childTablesOf(db, target))
-            if ((found = firstViolation(db, child)))
+    // A delete or a key change that leaves rows elsewhere pointing at nothing
+    // is refused because of those rows; otherwise the changed row itself
+    // points at nothing.
+    if ((isDelete || isUpdate) && targetIsTable)
+        for (const QString& child : childTablesOf(db, target, isDelete))
+            if (const auto found = firstViolation(db, child)) {
+                text = DbErrorText::relatedRecordsExist(found->table);
                 break;
-    } else if (targetIsTable) {
-        found = firstViolation(db, target);
-    }
-    if (!found)
-        found = firstViolation(db, QString());
-    if (found)
-        text = isDelete ? DbErrorText::relatedRecordsExist(found->table)
-                        : DbErrorText::relatedRecordRequired(found->parent);
+            }
+    if (text.isEmpty() && !isDelete && targetIsTable)
+        if (const auto found = firstViolation(db, target))
+            text = DbErrorText::relatedRecordRequired(found->parent);
+    if (text.isEmpty())
+        if (const auto found = firstViolation(db, QString()))
+            text = isDelete ? DbErrorText::relatedRecordsExist(found->table)
+                            : DbErrorText::relatedRecordRequired(found->parent);
 
     control.exec(QStringLiteral("ROLLBACK TO jjgz_fk_probe"));
     control.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
@@ -112,11 +119,20 @@ QString translateSqlError(DbConnection& connection, const QString& sql, const Sq
     if (engine.startsWith(QStringLiteral("NOT NULL constraint failed:")))
         return DbErrorText::valueRequired(engine.section(QLatin1Char(':'), 1).trimmed());
     if (engine.startsWith(QStringLiteral("CHECK constraint failed"))) {
+        // The engine names the failed expression: length(col) <= n for a
+        // width, col <> '' for a required text, anything else for a range.
         static const QRegularExpression length(QStringLiteral(R"(length\(\s*["\[]?(\w+))"),
                                                QRegularExpression::UseUnicodePropertiesOption);
-        const auto m = length.match(engine);
-        if (m.hasMatch())
+        static const QRegularExpression empty(QStringLiteral(R"(:\s*["\[]?(\w+)["\]]?\s*<>\s*'')"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression column(QStringLiteral(R"(:\s*["\[]?(\w+))"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+        if (const auto m = length.match(engine); m.hasMatch())
             return DbErrorText::valueTooLong(m.captured(1));
+        if (const auto m = empty.match(engine); m.hasMatch())
+            return DbErrorText::zeroLengthString(m.captured(1));
+        if (const auto m = column.match(engine); m.hasMatch())
+            return DbErrorText::valueNotAllowed(m.captured(1));
         return engine;
     }
     if (engine.startsWith(QStringLiteral("FOREIGN KEY constraint failed"))) {

@@ -1,9 +1,9 @@
-#include "TestFiles.h"
 #include "AccountFixture.h"
 
 #include "DbConnection.h"
 #include "Helpers.h"
 #include "Setup.h"
+#include "TestFiles.h"
 
 #include <QAtomicInt>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "TestFiles.h"
 #include "SignInFixture.h"
 
 #include "IniFile.h"
 #include "Setup.h"
+#include "TestFiles.h"
 #include "TfrmLogin.h"
 
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "TestFiles.h"
 #include "MainWindowFixture.h"
 
 #include "DbConnection.h"
@@ -10,6 +9,7 @@
 #include "Setup.h"
 #include "TFormMain.h"
 #include "TableModel.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,10 @@ const char* const kScript = R"(
 create table dbinfo(name text primary key, value text not null);
 create table shop(dm text not null check(length(dm) <= 3), mc text);
 create unique index shop_dm on shop(dm);
-create table worker(xh integer primary key autoincrement, bh text, cjdm text references shop(dm));
+create table worker(xh integer primary key autoincrement, bh text check(bh <> ''), cjdm text references shop(dm));
 create table work(xh integer primary key autoincrement,
                   zgxh integer references worker(xh) on delete cascade,
-                  gzrq text, je real, yxbz integer default 1,
+                  gzrq text, je real, yxbz integer default 1 check(yxbz in (0, 1)),
                   lrrq text default (datetime('now','localtime')));
 create table modules(actionname text, name text, actor integer);
 create table permission(empid integer, actionname text);
@@ -195,7 +196,10 @@ TEST_F(Engine, ConstraintErrorsGetTheTextsTheProgramRecognises) {
         {"update worker set cjdm = 'ZZZ'", DbErrorText::relatedRecordRequired("shop")},
         {"insert into work(zgxh) values(42)", DbErrorText::relatedRecordRequired("worker")},
         {"delete from shop where dm = 'A01'", DbErrorText::relatedRecordsExist("worker")},
+        {"update shop set dm = 'A09' where dm = 'A01'", DbErrorText::relatedRecordsExist("worker")},
         {"insert into shop(dm) values('LONG')", DbErrorText::valueTooLong("dm")},
+        {"insert into worker(bh, cjdm) values('', 'A01')", DbErrorText::zeroLengthString("bh")},
+        {"insert into work(zgxh, yxbz) values(1, 5)", DbErrorText::valueNotAllowed("yxbz")},
         {"insert into shop(dm) values(null)", DbErrorText::valueRequired("shop.dm")},
     };
     for (const auto& c : cases)
@@ -296,5 +300,17 @@ TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作失败")});
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("not a database"));
+
+    // A pre-repair copy that cannot be written leaves the database as it was.
+    messages.clear();
+    const QString copy = folder.file(QStringLiteral("t修复前备份.mdb"));
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QDir().mkdir(copy));
+    const QByteArray before = fileBytes(path);
+    RepairDatabase(dm, path);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作失败！")});
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".part")));
     QDir::setCurrent(saved);
 }

@@ -70,7 +70,7 @@ TEST(IsValidYearMonth, SixDigitsNamingARealMonth) {
 TEST(RepairCopyName, CutsAtTheFirstDot) {
     EXPECT_EQ(PreRepairCopyName(QStringLiteral("/x/db.mdb")), QStringLiteral("db修复前备份.mdb"));
     EXPECT_EQ(PreRepairCopyName(QStringLiteral("/x/a.b.mdb")), QStringLiteral("a修复前备份.mdb"));
-    EXPECT_EQ(PreRepairCopyName(QStringLiteral("/x/nodot")), QStringLiteral("nodot修复前备份.mdb"));
+    EXPECT_EQ(PreRepairCopyName(QStringLiteral("/x/nodot")), QStringLiteral("修复前备份.mdb"));
     EXPECT_EQ(PreRepairCopyName(QStringLiteral("/x/.mdb")), QStringLiteral("修复前备份.mdb"));
 }
 

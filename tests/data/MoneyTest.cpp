@@ -40,4 +40,7 @@ TEST(Money, QuantityTimesPriceIsRoundedOnce) {
     EXPECT_EQ(Money::fromUnits(1).times(1.5).units(), 2);
     EXPECT_EQ(Money::fromString(QStringLiteral("2.35")).times(1000000).toString(2), QStringLiteral("2350000.00"));
     EXPECT_EQ(Money::fromString(QStringLiteral("-0.12")).times(2.5).units(), -3000);
+    // A quantity with more decimals is not cut short first: 3 × ⅓ is 1, not 0.9999.
+    EXPECT_EQ(Money::fromString(QStringLiteral("3")).times(1.0 / 3).toString(4), QStringLiteral("1.0000"));
+    EXPECT_EQ(Money::fromString(QStringLiteral("0.3")).times(2.0 / 3).toString(4), QStringLiteral("0.2000"));
 }

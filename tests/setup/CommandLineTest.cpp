@@ -1,10 +1,10 @@
 // The command line of jjgz-setup and how it treats an existing folder.
 
-#include "TestFiles.h"
 #include "CommandLine.h"
 #include "SetupTestSupport.h"
 
 #include "DbError.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>

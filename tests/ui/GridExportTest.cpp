@@ -1,10 +1,10 @@
-#include "TestFiles.h"
 #include "GridExport.h"
 #include "GridTestData.h"
 
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
