@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kDotSlash = QStringLiteral("./");
@@ -268,9 +270,20 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
     // repaired one it would corrupt it.
     QFile::remove(path + QStringLiteral("-journal"));
     // One step: the path always holds either the old or the repaired file.
+    // A set on another file system than the program folder cannot take the
+    // rename, so the repaired file is first copied beside it.
     if (!RenameOver(temp, path)) {
+        const QString beside = path + QStringLiteral(".part");
+        bool placed = false;
+        try {
+            CopyFileContents(temp, beside);
+            placed = QFileInfo(beside).size() == QFileInfo(temp).size() && RenameOver(beside, path);
+        } catch (const std::runtime_error&) {
+        }
+        QFile::remove(beside);
         QFile::remove(temp);
-        return AccountRepairResult::Failed;
+        if (!placed)
+            return AccountRepairResult::Failed;
     }
     return AccountRepairResult::Done;
 }

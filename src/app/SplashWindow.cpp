@@ -1,6 +1,7 @@
 #include "SplashWindow.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +9,8 @@ SplashWindow::SplashWindow() : QSplashScreen(picture()) {
     setObjectName(QStringLiteral("SplashWindow"));
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
+
+void SplashWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 QPixmap SplashWindow::picture() {
     const QSize size(520, 300);

@@ -8,4 +8,8 @@ class SplashWindow : public QSplashScreen {
 public:
     SplashWindow();
     static QPixmap picture();
+
+protected:
+    // Stays up until the sign-in is done: a click does not hide it.
+    void mousePressEvent(QMouseEvent* event) override;
 };

@@ -724,6 +724,14 @@ void TFormMain::backupManually() {
         messages.show(QStringLiteral("备份文件不能和源文件相同,无法备份"));
         return;
     }
+    // Nor may the backup replace the system database or another open set:
+    // the file would be deleted under its open connection and lost.
+    for (const DbConnection* open : {&m_dm.ADOConnection2, &m_dm.ADOConnection3})
+        if (!open->path().isEmpty() && sameFile(target, open->path())) {
+            wait.restore();
+            messages.show(QStringLiteral("备份文件不能是正在使用的数据库文件,无法备份"));
+            return;
+        }
     if (QFileInfo::exists(target)) {
         wait.restore();
         if (!messages.ask(QStringLiteral("文件已经存在,覆盖吗?"), QStringLiteral("询问"), MessageIcon::Question)) {

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -428,6 +431,23 @@ TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyEx
             EXPECT_EQ(countsIn(path, kPrunable + kAlwaysKept), before);
         }
     }
+
+    // A program folder on another file system than the set: the repaired
+    // file cannot be renamed into place and is copied beside the set first.
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/jjgz-XXXXXX"));
+    struct stat here {}, there {};
+    if (otherDisk.isValid() && ::stat(QFile::encodeName(folder.path()).constData(), &here) == 0 &&
+        ::stat(QFile::encodeName(otherDisk.path()).constData(), &there) == 0 && here.st_dev != there.st_dev) {
+        SCOPED_TRACE("program folder on another file system");
+        const QByteArray original = bytesOf(demoFile());
+        EXPECT_EQ(RepairAccountSet(dm, demoFile(), otherDisk.path() + QLatin1Char('/')), AccountRepairResult::Done);
+        EXPECT_EQ(bytesOf(preRepair), original);
+        EXPECT_EQ(integrityOf(demoFile()), QStringLiteral("ok"));
+        EXPECT_EQ(countsIn(demoFile(), kPrunable + kAlwaysKept), before);
+        EXPECT_TRUE(QDir(otherDisk.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(demoFile() + QStringLiteral(".part")));
+    }
+
     EXPECT_TRUE(messages.texts().isEmpty());
     // The system database reopens when next used.
     EXPECT_EQ(registry().size(), 2);

@@ -184,7 +184,15 @@ TEST_F(MainWindowBackup, DockedWindowsCloseAndStoreTheirEditsBeforeTheExitBackup
 // By hand
 
 TEST_F(MainWindowBackup, ManualBackupCases) {
-    enum class Target { Cancel, NewFile, AccountFileItself, AccountFileOtherSpelling, Existing, MissingFolder };
+    enum class Target {
+        Cancel,
+        NewFile,
+        AccountFileItself,
+        AccountFileOtherSpelling,
+        SystemDatabase,
+        Existing,
+        MissingFolder
+    };
     struct Case {
         const char* name;
         Target target;
@@ -200,11 +208,15 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
          {QStringLiteral("备份文件不能和源文件相同,无法备份")}, false},
         {"onto the database by another path", Target::AccountFileOtherSpelling, std::nullopt,
          {QStringLiteral("备份文件不能和源文件相同,无法备份")}, false},
+        {"onto the open system database", Target::SystemDatabase, std::nullopt,
+         {QStringLiteral("备份文件不能是正在使用的数据库文件,无法备份")}, false},
         {"existing, keep it", Target::Existing, false, {asked, QStringLiteral("请更换保存位置或删除后，再操作")}, false},
         {"existing, replace it", Target::Existing, true, {asked, QStringLiteral("备份成功")}, true},
         {"missing folder", Target::MissingFolder, std::nullopt, {QStringLiteral("备份操作失败")}, false},
     };
     const QByteArray databaseBefore = fileBytes(accountPath);
+    const QString systemPath = folder.file(Setup::kSystemDatabaseFileName);
+    const QByteArray systemBefore = fileBytes(systemPath);
     ASSERT_FALSE(databaseBefore.isEmpty());
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("备份目标"))));
     auto w = makeWindow();
@@ -224,6 +236,9 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
             break;
         case Target::AccountFileOtherSpelling:
             path = folder.file(QStringLiteral("备份目标/../演示.mdb"));
+            break;
+        case Target::SystemDatabase:
+            path = systemPath;
             break;
         case Target::Existing:
             path = folder.file(QStringLiteral("备份目标/旧文件.mdb"));
@@ -257,11 +272,12 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
         } else if (c.target == Target::Existing) {
             EXPECT_EQ(fileBytes(path), QByteArray("an older file"));
         } else if (!path.isEmpty() && c.target != Target::AccountFileItself &&
-                   c.target != Target::AccountFileOtherSpelling) {
+                   c.target != Target::AccountFileOtherSpelling && c.target != Target::SystemDatabase) {
             EXPECT_FALSE(QFileInfo::exists(path));
         }
-        // The account database is never touched, and it is usable again.
+        // The databases are never touched, and the account set is usable again.
         EXPECT_EQ(fileBytes(accountPath), databaseBefore);
+        EXPECT_EQ(fileBytes(systemPath), systemBefore);
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from account")), 1);
     }
 }
