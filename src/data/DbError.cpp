@@ -34,6 +34,10 @@ QString valueNotAllowed(const QString& column) {
     return QStringLiteral("字段 '") + column + QStringLiteral("' 的值不符合要求，不能添加或修改记录。");
 }
 
+QString notANumber(const QString& column) {
+    return QStringLiteral("字段 '") + column + QStringLiteral("' 只能填写数字，不能添加或修改记录。");
+}
+
 bool isDuplicateValue(const QString& text) { return text.contains(kDuplicateMarker); }
 
 bool isRelatedRecordsExist(const QString& text) {

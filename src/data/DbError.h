@@ -33,6 +33,8 @@ QString valueRequired(const QString& column);
 QString zeroLengthString(const QString& column);
 // A value outside what the column allows (a yes/no, a date, a small number).
 QString valueNotAllowed(const QString& column);
+// Text that is no number where the column holds numbers.
+QString notANumber(const QString& column);
 
 inline const QString kDuplicateMarker = QStringLiteral("创建重复的值");
 

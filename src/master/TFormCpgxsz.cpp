@@ -148,6 +148,9 @@ TFormCpgxsz::TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent
     layout->addWidget(splitter, 1);
     layout->addWidget(status);
 
+    // A process row being edited is stored before another product becomes
+    // current; if it cannot be, the product stays and the edit is kept.
+    m_products->setBeforeMove([this] { m_processes->post(); });
     connect(m_products, &TableModel::currentRowChanged, this, &TFormCpgxsz::productRowChanged);
     connect(m_products, &TableModel::beforeEdit, this, &TFormCpgxsz::closeProcesses);
     connect(m_products, &TableModel::beforeInsert, this, &TFormCpgxsz::closeProcesses);
@@ -158,6 +161,10 @@ TFormCpgxsz::TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // A row begun meanwhile (增加 posts the pending row, then
+                // inserts) must not be thrown away by the re-read.
+                if (m_processes->isEditing())
+                    return;
                 try {
                     m_processes->refresh();
                 } catch (const DbError& e) {
@@ -191,26 +198,15 @@ void TFormCpgxsz::productRowChanged() {
     if (m_products->isEditing())
         return;
     // The detail follows the current product.
-    const QVariant product = m_products->value(QStringLiteral("dm"));
-    if (m_processes->isEditing()) {
-        try {
-            m_processes->post();
-        } catch (const DbError& e) {
-            m_services.messages.show(e.text());
-            m_processes->cancel();
-        }
-    }
     openProcesses();
     m_processHeading->setText(QStringLiteral("2.编辑") + m_products->value(QStringLiteral("mc")).toString() +
                               QStringLiteral("的对应工序"));
-    Q_UNUSED(product);
 }
 
 void TFormCpgxsz::takeCommonProcess(int commonRow) {
     if (!m_processes->isEditing() || commonRow < 0 || commonRow >= m_common->rowCount())
         return;
     auto value = [this, commonRow](int column) { return m_common->index(commonRow, column).data(ModelRoles::RawValue); };
-    m_processes->setValue(QStringLiteral("gxdm"), value(0));
     m_processes->setValue(QStringLiteral("gxmc"), value(1));
     m_processes->setValue(QStringLiteral("dj"), value(2));
 }

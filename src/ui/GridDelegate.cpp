@@ -3,10 +3,13 @@
 #include "ModelRoles.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
-#include <QPainter>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 
 namespace {
@@ -150,16 +153,32 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const GridColumn* column = m_columnOf(index.column());
     if (column && column->readOnly)
         return nullptr;
-    if (!column || !column->lookup.model)
+    if (!column || !column->lookup.model) {
+        // Numbers are typed as text and checked as typed: Qt's own editor for
+        // a stored decimal is a spin box with two decimals, which would
+        // silently round a price of 0.125 to 0.13.
+        const auto kind = NumberKind(index.data(ModelRoles::NumberKindRole).toInt());
+        if (kind != NumberKind::None) {
+            auto* line = new QLineEdit(parent);
+            line->setFrame(false);
+            static const QRegularExpression integer(QStringLiteral(R"([-+]?\d*)"));
+            static const QRegularExpression decimal(QStringLiteral(R"([-+]?\d*(\.\d*)?)"));
+            static const QRegularExpression currency(QStringLiteral(R"([-+]?\d*(\.\d{0,4})?)"));
+            line->setValidator(new QRegularExpressionValidator(
+                kind == NumberKind::Integer ? integer : kind == NumberKind::Currency ? currency : decimal, line));
+            return line;
+        }
         return QStyledItemDelegate::createEditor(parent, option, index);
+    }
     auto* combo = new LookupCombo(column->lookup, m_charWidth, parent);
     const int modelColumn = index.column();
-    connect(combo, &LookupCombo::popupClosed, this, [this, modelColumn, combo](int row) {
-        // The row under the list's cursor becomes the cell's value too.
-        if (row >= 0)
-            combo->setCurrentIndex(row);
-        emit lookupClosed(modelColumn, row);
-    });
+    // The cell's value changes only when a row is chosen; the row under the
+    // list's cursor is reported whenever the list closes, chosen or not.
+    connect(combo, &LookupCombo::popupClosed, this,
+            [this, modelColumn](int row) { emit lookupClosed(modelColumn, row); });
+    // A chosen row is stored at once, not only when the editor closes.
+    auto* self = const_cast<GridDelegate*>(this);
+    connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
     return combo;
 }
 
@@ -173,6 +192,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
                 return;
             }
         combo->setCurrentIndex(-1);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor);
+        line && NumberKind(index.data(ModelRoles::NumberKindRole).toInt()) != NumberKind::None) {
+        // The number as shown, with every decimal it has.
+        line->setText(index.data(Qt::DisplayRole).toString());
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

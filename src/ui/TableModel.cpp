@@ -8,6 +8,7 @@
 #include "Money.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -100,7 +101,24 @@ void TableModel::load() {
             r.values << QVariant();
         rows.push_back(std::move(r));
     }
+    QHash<QString, NumberKind> kinds;
+    DbQuery columns(m_connection);
+    OpenSql(QStringLiteral("select name, upper(type) from pragma_table_info(:table)"), columns,
+            {{QStringLiteral(":table"), m_table}});
+    for (columns.first(); !columns.eof(); columns.next()) {
+        const QString name = columns.asString(0).toLower();
+        const QString type = columns.asString(1);
+        if (m_currency.contains(name))
+            kinds.insert(name, NumberKind::Currency);
+        else if (type.contains(QStringLiteral("INT")))
+            kinds.insert(name, NumberKind::Integer);
+        else if (type.contains(QStringLiteral("REAL")) || type.contains(QStringLiteral("FLOA")) ||
+                 type.contains(QStringLiteral("DOUB")) || type.contains(QStringLiteral("NUMERIC")) ||
+                 type.contains(QStringLiteral("DECIMAL")))
+            kinds.insert(name, NumberKind::Decimal);
+    }
     beginResetModel();
+    m_numberKinds = kinds;
     m_fields = fields;
     m_rows = std::move(rows);
     m_buffer.clear();
@@ -169,6 +187,8 @@ void TableModel::setCurrentRow(int row) {
         if (inserted >= 0 && row > inserted && row >= int(m_rows.size()))
             row = int(m_rows.size()) - 1;
     }
+    if (m_beforeMove)
+        m_beforeMove();
     m_current = row;
     emit currentRowChanged(row);
 }
@@ -224,13 +244,33 @@ void TableModel::insert() {
 QVariant TableModel::bindable(const QString& field, const QVariant& value) const {
     if (value.isNull())
         return value;
-    if (m_currency.contains(field.toLower())) {
-        if (value.metaType().id() == QMetaType::QString) {
+    const NumberKind kind = m_numberKinds.value(field.toLower(), NumberKind::None);
+    const bool typed = value.metaType().id() == QMetaType::QString;
+    if (kind == NumberKind::Currency || m_currency.contains(field.toLower())) {
+        if (typed) {
             bool ok = false;
-            const Money m = Money::fromString(value.toString(), &ok);
-            return ok ? QVariant::fromValue(m) : value;
+            const Money m = Money::fromString(value.toString().trimmed(), &ok);
+            if (!ok)
+                throw DbError(DbErrorText::notANumber(field));
+            return QVariant::fromValue(m);
         }
         return QVariant::fromValue(Money::fromDouble(value.toDouble()));
+    }
+    // Text typed into a numeric column is stored as a number or refused;
+    // the engine would otherwise keep the text and read it back as 0.
+    if (typed && kind == NumberKind::Integer) {
+        bool ok = false;
+        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw DbError(DbErrorText::notANumber(field));
+        return n;
+    }
+    if (typed && kind == NumberKind::Decimal) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw DbError(DbErrorText::notANumber(field));
+        return d;
     }
     return value;
 }
@@ -450,6 +490,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         return v;
     case Qt::TextAlignmentRole:
         return cellAlignment(v);
+    case ModelRoles::NumberKindRole:
+        return calculated ? int(NumberKind::None)
+                          : int(m_numberKinds.value(m_fields[index.column()].toLower(), NumberKind::None));
     default:
         return QVariant();
     }

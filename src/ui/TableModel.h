@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbQuery.h"
+#include "ModelRoles.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -53,9 +54,11 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     int currentRow() const { return m_current; }
-    // Moves the current row; a pending change is posted first (throws when
-    // that fails, and the current row stays).
+    // Moves the current row; a pending change is posted first, then the
+    // before-move hook runs (a detail posting its own change). When either
+    // throws, the current row stays.
     void setCurrentRow(int row);
+    void setBeforeMove(std::function<void()> hook) { m_beforeMove = std::move(hook); }
     int recordCount() const { return int(m_rows.size()); }
 
     void edit();
@@ -122,6 +125,9 @@ private:
     QString m_orderBy;
     QString m_masterField;
     QVariant m_masterValue;
+    std::function<void()> m_beforeMove;
+    // Columns declared numeric in the table, by lower-case name.
+    QHash<QString, NumberKind> m_numberKinds;
     QHash<QString, QVariant> m_defaults;
     QSet<QString> m_currency;
     QList<QPair<QString, Calculation>> m_calculated;

@@ -38,6 +38,10 @@ void TableWindow::setStatusText(const QString& text) { m_statusLabel->setText(te
 QString TableWindow::statusText() const { return m_statusLabel->text(); }
 
 bool TableWindow::showTable(TableModel* model) {
+    // The layout comes first, so that a window whose table cannot be read
+    // still has its navigator and grid (empty) for the caller to set up.
+    if (m_navigator == nullptr)
+        buildStandardLayout();
     try {
         model->open();
     } catch (const DbError& e) {
@@ -45,8 +49,6 @@ bool TableWindow::showTable(TableModel* model) {
         return false;
     }
     m_grid->setModel(model);
-    if (m_navigator == nullptr)
-        buildStandardLayout();
     m_grid->setCurrentRow(0);
     return true;
 }
@@ -69,10 +71,6 @@ bool TableWindow::postPendingRows() {
         model->post();
         return true;
     } catch (const DbError& e) {
-        if (m_closePolicy == ClosePolicy::PostOrDropSilently) {
-            model->cancel();
-            return true;
-        }
         m_services.messages.show(e.text());
         return false;
     }

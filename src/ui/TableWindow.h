@@ -13,23 +13,18 @@ class RecordNavigator;
 class TableModel;
 
 // A list window: a record navigator above a data grid over an editable table
-// and a status bar. Closing it posts the row being edited; what happens when
-// that fails is the window's close policy. The window frees itself when closed.
+// and a status bar. Closing it posts the row being edited; when that fails the
+// error is shown and the window stays open with the edit, so nothing typed is
+// lost unnoticed. The window frees itself when closed.
 class TableWindow : public QWidget {
     Q_OBJECT
 public:
-    enum class ClosePolicy {
-        PostOrStay,          // the error is shown and the window stays open
-        PostOrDropSilently,  // the change is cancelled and the window closes
-    };
-
     TableWindow(UiServices& services, const QString& title, QWidget* parent = nullptr);
 
     DataGrid* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_navigator; }
     QStatusBar* statusBar() const { return m_statusBar; }
     UiServices& services() const { return m_services; }
-    void setClosePolicy(ClosePolicy policy) { m_closePolicy = policy; }
     void setStatusText(const QString& text);
     QString statusText() const;
 
@@ -54,5 +49,4 @@ private:
     QStatusBar* m_statusBar;
     QLabel* m_statusLabel;
     QVBoxLayout* m_layout;
-    ClosePolicy m_closePolicy = ClosePolicy::PostOrStay;
 };

@@ -11,6 +11,7 @@
 #include "TableModel.h"
 #include "TitleHeader.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -141,11 +144,12 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     EXPECT_EQ(w->processHeading()->text(), QStringLiteral("2.编辑衬衫的对应工序"));
     ASSERT_EQ(processes->recordCount(), 2);
 
-    // Closing the list without choosing still takes the row under its cursor.
+    // Closing the list without choosing takes name and price of the row under
+    // its cursor; the code changes only when a row is chosen.
     processes->insert();
     const int g2 = 1; // common processes are ordered by code: G1, G2
     emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), g2);
-    EXPECT_EQ(processes->value(QStringLiteral("gxdm")).toString(), QStringLiteral("G2"));
+    EXPECT_TRUE(processes->value(QStringLiteral("gxdm")).isNull());
     EXPECT_EQ(processes->value(QStringLiteral("gxmc")).toString(), QStringLiteral("缝合"));
     EXPECT_DOUBLE_EQ(processes->value(QStringLiteral("dj")).toDouble(), 1.2);
     // The user may overwrite them; the pair is unique, so use a new code.
@@ -183,6 +187,90 @@ TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
     products->cancel();
     EXPECT_EQ(w->processGrid()->rowCount(), 2);
     EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("ImportProducts"))->isEnabled(), false);
+}
+
+TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {
+    addSampleData();
+    auto w = make(new TFormCpgxsz(dm, services));
+    TableModel* products = w->products();
+    TableModel* processes = w->processes();
+    DataGrid* productGrid = w->productGrid();
+    productGrid->setCurrentRow(rowOf(products, QStringLiteral("dm"), QStringLiteral("P1")));
+
+    // 增加 while a row is being edited posts that row and begins a new one,
+    // which the re-read after the post must leave alone.
+    processes->setValue(QStringLiteral("gxmc"), QStringLiteral("裁剪2"));
+    processes->insert();
+    QApplication::processEvents();
+    EXPECT_EQ(processes->state(), TableModel::State::Insert);
+    EXPECT_EQ(scalar("select count(*) from pmgx where gxmc='裁剪2'"), 1);
+
+    // A process row that cannot be stored keeps its product current and its
+    // edit: the duplicate pair is refused when another product is chosen.
+    processes->setValue(QStringLiteral("gxdm"), QStringLiteral("G1"));
+    productGrid->view()->setCurrentIndex(productGrid->view()->model()->index(
+        rowOf(products, QStringLiteral("dm"), QStringLiteral("P'2")), 0));
+    QApplication::processEvents();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(DbErrorText::isDuplicateValue(messages.texts().first()));
+    EXPECT_EQ(products->value(QStringLiteral("dm")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(processes->state(), TableModel::State::Insert);
+    EXPECT_EQ(processes->value(QStringLiteral("gxdm")).toString(), QStringLiteral("G1"));
+    processes->cancel();
+}
+
+TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
+    addSampleData();
+    auto w = make(new TFormCygxsz(dm, services));
+    TableModel* model = w->table();
+    DataGrid* grid = w->grid();
+    const int row = rowOf(model, QStringLiteral("id"), QStringLiteral("G1"));
+    model->setCurrentRow(row);
+    model->setValue(QStringLiteral("ckdj"), QStringLiteral("0.125"));
+    model->post();
+
+    // Opening the price cell and leaving it stores what was shown, unrounded.
+    QAbstractItemView* view = grid->view();
+    const QModelIndex cell = view->model()->index(grid->currentRow(), model->fieldIndex(QStringLiteral("ckdj")));
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(cell);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_TRUE(line);
+    delegate->setEditorData(line, cell);
+    EXPECT_EQ(line->text(), QStringLiteral("0.125"));
+    for (const char* typed : {"1.2345", "-3", "12."}) {
+        int at = 0;
+        QString text = QString::fromLatin1(typed);
+        EXPECT_NE(line->validator()->validate(text, at), QValidator::Invalid) << typed;
+    }
+    for (const char* typed : {"1.23456", "1,5", "abc"}) {
+        int at = 0;
+        QString text = QString::fromLatin1(typed);
+        EXPECT_EQ(line->validator()->validate(text, at), QValidator::Invalid) << typed;
+    }
+    delegate->setModelData(line, view->model(), cell);
+    model->post();
+    EXPECT_EQ(scalar("select count(*) from workproc where id='G1' and ckdj=0.125"), 1);
+
+    // Text that is no number is refused with a message and stores nothing.
+    model->setValue(QStringLiteral("ckdj"), QStringLiteral("1,5"));
+    try {
+        model->post();
+        ADD_FAILURE() << "a price of 1,5 was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), DbErrorText::notANumber(QStringLiteral("ckdj")));
+    }
+    EXPECT_TRUE(model->isEditing());
+    EXPECT_EQ(scalar("select count(*) from workproc where id='G1' and ckdj=0.125"), 1);
+    model->cancel();
+}
+
+TEST_F(MasterFixture, AListWhoseTableCannotBeReadSaysSoAndStaysUsable) {
+    exec("drop table mz");
+    auto w = make(new TFormMzdm(dm, services));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_NE(w->navigator(), nullptr);
+    EXPECT_EQ(w->grid()->rowCount(), 0);
 }
 
 TEST_F(MasterFixture, CompanyWindowKeepsExactlyOneRow) {
@@ -280,12 +368,16 @@ TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
         << "a process that no longer exists shows no name";
     EXPECT_EQ(w->statusText(), QStringLiteral("提示：工种对应的工序可以用于绑定职工主要操作的工序。"));
 
-    // A failing post at close is dropped silently.
+    // A failing post at close is shown and keeps the window open with the edit.
     model->setCurrentRow(rowOf(model, QStringLiteral("id"), QStringLiteral("01")));
     model->setValue(QStringLiteral("id"), QStringLiteral("02"));
-    EXPECT_TRUE(w->close());
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(DbErrorText::isDuplicateValue(messages.texts().first()));
+    EXPECT_TRUE(model->isEditing());
+    EXPECT_EQ(model->value(QStringLiteral("id")).toString(), QStringLiteral("02"));
     EXPECT_EQ(scalar("select count(*) from gwgz where id='01'"), 1);
+    model->cancel();
 }
 
 TEST_F(MasterFixture, NationalitiesAreReadOnly) {
