@@ -36,6 +36,7 @@ TFormCompany::TFormCompany(TDataModule1& dm, UiServices& services, QWidget* pare
         {"EditName", "名称", "name"},   {"EditShortName", "简称", "short_name"}, {"EditAddress", "地址", "address"},
         {"EditTel", "电话", "tel"},     {"EditFax", "传真", "fax"},              {"EditManager", "经理姓名", "manager"},
     };
+    connect(m_binder, &FieldBinder::failed, this, [this](const QString& text) { m_services.messages.show(text); });
     for (const Field& f : fields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.objectName));

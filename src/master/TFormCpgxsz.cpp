@@ -185,7 +185,17 @@ void TFormCpgxsz::closeProcesses() {
 }
 
 void TFormCpgxsz::openProcesses() {
-    m_processes->setMasterValue(QStringLiteral("pmdm"), m_products->value(QStringLiteral("dm")));
+    const QVariant product = m_products->value(QStringLiteral("dm"));
+    try {
+        if (m_processes->isEditing())
+            m_processes->post();
+    } catch (const DbError& e) {
+        m_services.messages.show(e.text());
+        m_processes->cancel();
+    }
+    m_processes->setMasterValue(QStringLiteral("pmdm"), product);
+    // Without a product there is nothing a process row could belong to.
+    m_processes->setReadOnly(product.isNull());
     try {
         m_processes->close();
         m_processes->open();
@@ -197,8 +207,11 @@ void TFormCpgxsz::openProcesses() {
 void TFormCpgxsz::productRowChanged() {
     if (m_products->isEditing())
         return;
-    // The detail follows the current product.
-    openProcesses();
+    // The detail follows the current product; re-reading or sorting the
+    // products leaves the processes of the same product (and an edit in
+    // them) alone.
+    if (!m_processes->isOpen() || m_processes->masterValue() != m_products->value(QStringLiteral("dm")))
+        openProcesses();
     m_processHeading->setText(QStringLiteral("2.编辑") + m_products->value(QStringLiteral("mc")).toString() +
                               QStringLiteral("的对应工序"));
 }

@@ -42,6 +42,13 @@ DataGrid::DataGrid(Messages& messages, QWidget* parent)
         [this](const QModelIndex& viewIndex) { return m_proxy->mapToSource(viewIndex).row(); }, this);
     m_delegate->setCharWidth(charWidth());
     m_view->setItemDelegate(m_delegate);
+    connect(m_delegate, &GridDelegate::editFailed, this, [this](const QString& text) {
+        m_messages.show(text);
+        // Back to the row whose change was refused.
+        if (m_tableModel)
+            QMetaObject::invokeMethod(
+                this, [this] { syncFromModel(m_tableModel->currentRow()); }, Qt::QueuedConnection);
+    });
     connect(m_delegate, &GridDelegate::lookupClosed, this, [this](int modelColumn, int lookupRow) {
         emit lookupClosed(m_model->headerData(modelColumn, Qt::Horizontal, ModelRoles::FieldName).toString(), lookupRow);
     });
@@ -69,11 +76,24 @@ void DataGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
     m_tableModel = qobject_cast<TableModel*>(model);
     m_proxy->setSourceModel(model);
+    m_proxy->setKeptRows({});
     if (m_tableModel) {
         connect(m_tableModel, &TableModel::currentRowChanged, this, &DataGrid::syncFromModel);
+        // A row begun or edited under a filter stays in sight until the
+        // filter is applied again.
+        m_proxy->setKeptRows([this](int sourceRow) {
+            return m_tableModel && m_tableModel->isEditing() && sourceRow == m_tableModel->currentRow();
+        });
+        connect(m_tableModel, &TableModel::stateChanged, this, [this] {
+            if (m_proxy->isFiltered() && m_tableModel->isEditing() &&
+                !m_proxy->mapFromSource(m_tableModel->index(m_tableModel->currentRow(), 0)).isValid())
+                m_proxy->refilter();
+        });
         m_sorter = [this](const QString& field, bool descending) { m_tableModel->sortBy(field, descending); };
     } else if (auto* query = qobject_cast<QueryModel*>(model)) {
         Q_UNUSED(query);
+        // Values sort as what they are (9 before 10), not as their text.
+        m_proxy->setSortRole(ModelRoles::RawValue);
         m_sorter = [this](const QString& field, bool descending) {
             m_proxy->sort(modelColumn(field), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         };
@@ -82,6 +102,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
     applyColumns();
     if (m_tableModel && m_tableModel->currentRow() >= 0)
         syncFromModel(m_tableModel->currentRow());
+    emit modelChanged();
 }
 
 void DataGrid::setColumns(const QList<GridColumn>& columns) {
@@ -176,13 +197,17 @@ void DataGrid::clickTitle(const QString& field) {
     m_header->setTitleImage(modelColumn(field), m_mlDesc ? 0 : 1);
 }
 
-void DataGrid::setFooterVisible(bool on) {
-    m_footerWidget->setVisible(on);
+QHash<int, QString> DataGrid::footerTextsByColumn() const {
     QHash<int, QString> texts;
     for (auto it = m_footer.cbegin(); it != m_footer.cend(); ++it)
         if (const int c = modelColumn(it.key()); c >= 0)
             texts.insert(c, it.value());
-    m_footerWidget->setTexts(texts);
+    return texts;
+}
+
+void DataGrid::setFooterVisible(bool on) {
+    m_footerWidget->setVisible(on);
+    m_footerWidget->setTexts(footerTextsByColumn());
 }
 
 void DataGrid::setFooterText(const QString& field, const QString& text) {
@@ -332,8 +357,9 @@ GridSnapshot DataGrid::snapshot() const {
     for (int i = 0; i < columns.size(); ++i)
         s.columns[i].numeric = numeric[i] && seen[i];
     if (!m_footerWidget->isHidden()) {
+        const QHash<int, QString> footer = footerTextsByColumn();
         for (int logical : columns)
-            s.footer << m_footer.value(m_model->headerData(logical, Qt::Horizontal, ModelRoles::FieldName).toString());
+            s.footer << footer.value(logical);
     }
     s.alternatingColours = m_view->alternatingRowColors();
     return s;

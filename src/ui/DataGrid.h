@@ -77,6 +77,8 @@ public:
 
 signals:
     void currentRowChanged(int viewRow);
+    // A model was set (navigators follow its edit state from then on).
+    void modelChanged();
     // A lookup drop-down closed on a cell; lookupRow is the list row under its
     // cursor then (-1 when the list is empty).
     void lookupClosed(const QString& field, int lookupRow);
@@ -86,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The footer texts by model column, whatever case their field was given in.
+    QHash<int, QString> footerTextsByColumn() const;
     void applyColumns();
     void syncFromView(const QModelIndex& current, const QModelIndex& previous);
     void syncFromModel(int sourceRow);

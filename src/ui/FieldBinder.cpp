@@ -10,8 +10,13 @@ FieldBinder::FieldBinder(TableModel& table, QObject* parent) : QObject(parent), 
 void FieldBinder::bind(QLineEdit* edit, const QString& field) {
     m_edits.append({edit, field});
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        if (!m_loading)
+        if (m_loading)
+            return;
+        try {
             m_table.setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+        } catch (const DbError& e) {
+            emit failed(e.text());
+        }
     });
 }
 

@@ -18,6 +18,11 @@ public:
     // Fills every bound control from the current row.
     void load();
 
+signals:
+    // Typing could not be taken into the row (its table is not open, or a
+    // pending change elsewhere was refused); the text says why.
+    void failed(const QString& text);
+
 private:
     TableModel& m_table;
     QList<QPair<QLineEdit*, QString>> m_edits;

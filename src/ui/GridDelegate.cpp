@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "DbError.h"
 #include "ModelRoles.h"
 
 #include <QAbstractItemModel>
@@ -204,10 +205,15 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
-        if (combo->currentIndex() >= 0)
-            model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()), Qt::EditRole);
-        return;
+    // Called from the view's event handling, where an exception must not go.
+    try {
+        if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    } catch (const DbError& e) {
+        emit editFailed(e.text());
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
 }

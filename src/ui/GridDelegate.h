@@ -41,6 +41,9 @@ public:
 
 signals:
     void lookupClosed(int modelColumn, int lookupRow) const;
+    // An edited value could not be taken (a pending row was refused on the
+    // way); the text says why.
+    void editFailed(const QString& text) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -190,6 +191,20 @@ lxw_error writeCell(lxw_worksheet* sheet, XlsxFormats& formats, XlsxFormats::Par
         if (const auto n = parseNumber(text))
             return worksheet_write_number(sheet, r, c, n->value,
                                           formats.get(part, true, numberFormat(*n), background, hasBackground));
+        // A fraction the engine computed (0.1+0.2, 1/3, 1e-05) is still a
+        // number, written in the general format; codes with leading zeros
+        // and long digit strings stay text.
+        static const QRegularExpression computed(
+            QStringLiteral(R"(^[-+]?(0|[1-9]\d*)?(\.\d+)?([eE][-+]?\d+)?$)"));
+        const QString trimmed = text.trimmed();
+        if (computed.match(trimmed).hasMatch() &&
+            (trimmed.contains(u'.') || trimmed.contains(u'e', Qt::CaseInsensitive))) {
+            bool ok = false;
+            const double value = QLocale::c().toDouble(trimmed, &ok);
+            if (ok && std::isfinite(value))
+                return worksheet_write_number(sheet, r, c, value,
+                                              formats.get(part, true, {}, background, hasBackground));
+        }
     }
     lxw_format* f = formats.get(part, numeric, {}, background, hasBackground);
     if (text.isEmpty())

@@ -71,9 +71,16 @@ RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
             m_bar->addSeparator();
     }
     connect(grid, &DataGrid::currentRowChanged, this, &RecordNavigator::updateStates);
-    if (TableModel* model = grid->tableModel())
-        connect(model, &TableModel::stateChanged, this, &RecordNavigator::updateStates);
-    updateStates();
+    // The grid may get its model after the navigator is built.
+    auto followModel = [this] {
+        if (m_followed)
+            disconnect(m_followed);
+        if (TableModel* model = m_grid->tableModel())
+            m_followed = connect(model, &TableModel::stateChanged, this, &RecordNavigator::updateStates);
+        updateStates();
+    };
+    connect(grid, &DataGrid::modelChanged, this, followModel);
+    followModel();
 }
 
 void RecordNavigator::setButtons(const QList<Button>& buttons) {

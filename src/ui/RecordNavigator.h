@@ -70,4 +70,5 @@ private:
     QStringList m_filterFields;
     QString m_locateTitle;
     QString m_searchTitle;
+    QMetaObject::Connection m_followed;
 };

@@ -1,5 +1,6 @@
 #include "RecordView.h"
 
+#include "DbError.h"
 #include "FieldPane.h"
 
 #include "Messages.h"
@@ -207,9 +208,16 @@ void RecordView::movePrior() {
     moveTo(m_row - 1);
 }
 void RecordView::moveNext() {
+    QAbstractItemModel* model = m_view.model();
+    if (model && m_row + 1 >= model->rowCount() && model->canFetchMore({}))
+        model->fetchMore({});
     moveTo(m_row + 1);
 }
 void RecordView::moveLast() {
+    // The last record of a lazy list is the last of all its rows.
+    if (QAbstractItemModel* model = m_view.model())
+        while (model->canFetchMore({}))
+            model->fetchMore({});
     moveTo(m_view.model() ? m_view.model()->rowCount() - 1 : -1);
 }
 
@@ -247,12 +255,15 @@ void RecordView::showRow() {
             edit->setText(m_pending.value(index, editText(model->data(index, Qt::EditRole))));
         edit->setCursorPosition(0);
     }
+    // A lazy list that has more rows to read says how many it has read so far.
+    const bool more = model && model->canFetchMore({});
     m_position->setText(m_row < 0 ? QStringLiteral("没有记录")
+                        : more    ? QStringLiteral("第 %1 条，已读取 %2 条").arg(m_row + 1).arg(count)
                                   : QStringLiteral("第 %1 条，共 %2 条").arg(m_row + 1).arg(count));
     m_first->setEnabled(m_row > 0);
     m_prior->setEnabled(m_row > 0);
-    m_next->setEnabled(m_row >= 0 && m_row < count - 1);
-    m_last->setEnabled(m_row >= 0 && m_row < count - 1);
+    m_next->setEnabled(m_row >= 0 && (m_row < count - 1 || more));
+    m_last->setEnabled(m_row >= 0 && (m_row < count - 1 || more));
 }
 
 void RecordView::edited(int field, const QString& text) {
@@ -307,13 +318,24 @@ bool RecordView::writeEdits() {
         return a.index.row() != b.index.row() ? a.index.row() < b.index.row()
                                               : fieldOf(a.index.column()) < fieldOf(b.index.column());
     });
+    QPersistentModelIndex previous;
     for (const Change& change : std::as_const(changes)) {
         if (!change.index.isValid())
             continue;
-        if (!model->setData(change.index, change.value, Qt::EditRole)) {
-            refuse(change.index, QStringLiteral("“%1”的值无法保存。").arg(titleOf(change.index)));
+        try {
+            if (!model->setData(change.index, change.value, Qt::EditRole)) {
+                refuse(change.index, QStringLiteral("“%1”的值无法保存。").arg(titleOf(change.index)));
+                return false;
+            }
+        } catch (const DbError& e) {
+            // Moving on to this row stored the one before it, and the table
+            // refused that row: show why and stay on it with its edits.
+            const QModelIndex refused = previous.isValid() ? QModelIndex(previous) : QModelIndex(change.index);
+            moveTo(refused.row());
+            m_messages.show(e.text());
             return false;
         }
+        previous = change.index;
         m_pending.remove(change.index);
         m_wrote = true;
     }

@@ -10,5 +10,5 @@ void RowFilterProxy::setRowPredicate(Predicate predicate) {
 bool RowFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (!m_predicate || sourceParent.isValid())
         return true;
-    return m_predicate(*sourceModel(), sourceRow);
+    return (m_kept && m_kept(sourceRow)) || m_predicate(*sourceModel(), sourceRow);
 }

@@ -79,7 +79,15 @@ void SearchDialog::search() {
         return;
     }
     const int column = m_field->currentData().toInt();
-    for (int row = 0; row < model->rowCount(); ++row) {
+    // A lazy list is read on as far as the search needs.
+    for (int row = 0;; ++row) {
+        if (row >= model->rowCount()) {
+            if (!model->canFetchMore({}))
+                break;
+            model->fetchMore({});
+            if (row >= model->rowCount())
+                break;
+        }
         if (CellValue::read(*model, row, column).startsWith(text)) {
             const QModelIndex index = model->index(row, column);
             m_view.setCurrentIndex(index);

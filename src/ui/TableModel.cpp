@@ -155,6 +155,8 @@ void TableModel::close() {
 void TableModel::refresh() {
     if (!isOpen())
         return;
+    if (isEditing())
+        post();
     const QVariant key = currentKey();
     const int oldRow = m_current;
     load();
@@ -178,7 +180,9 @@ void TableModel::setState(State state) {
 }
 
 void TableModel::setCurrentRow(int row) {
-    if (row == m_current || row < 0 || row >= int(m_rows.size()))
+    // While a row is being taken out, views move their cursor; the model
+    // sets its own current row when the removal is done.
+    if (m_removing || row == m_current || row < 0 || row >= int(m_rows.size()))
         return;
     if (isEditing()) {
         const int inserted = m_insertedAt;
@@ -310,6 +314,17 @@ void TableModel::post() {
                         sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
                         (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
                     q, params);
+            // Nothing changed: the row is gone (deleted in another window or
+            // by another user). Updates through a view always report 0, so
+            // the row is looked for before that is said.
+            if (q.rowsAffected() == 0) {
+                DbQuery exists(m_connection);
+                OpenSql(QStringLiteral("select count(*) from ") + quoted(m_table) + QStringLiteral(" where ") +
+                            (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+                        exists, {{QStringLiteral(":key"), m_rows[size_t(row)].key}});
+                if (exists.asInt(0) == 0)
+                    throw DbError(QStringLiteral("记录已被删除，无法保存修改。"));
+            }
             m_rows[size_t(row)].values = m_buffer;
             reselectRow(row, m_rows[size_t(row)].key);
         }
@@ -351,13 +366,20 @@ void TableModel::cancel() {
     if (!isEditing())
         return;
     if (m_state == State::Insert && m_insertedAt >= 0) {
+        // The row is dropped before the view hears of it: a view moving its
+        // cursor off the vanishing row must not post it.
         const int at = m_insertedAt;
-        beginRemoveRows({}, at, at);
-        m_rows.erase(m_rows.begin() + at);
-        endRemoveRows();
-        m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
+        m_buffer.clear();
+        m_changed.clear();
+        m_insertedAt = -1;
+        m_state = State::Browse;
+        dropRow(at);
+        emit stateChanged(m_state);
         emit currentRowChanged(m_current);
-    } else if (m_current >= 0) {
+        emit afterCancel();
+        return;
+    }
+    if (m_current >= 0) {
         emit dataChanged(index(m_current, 0), index(m_current, std::max(0, columnCount() - 1)));
     }
     m_buffer.clear();
@@ -365,6 +387,15 @@ void TableModel::cancel() {
     m_insertedAt = -1;
     setState(State::Browse);
     emit afterCancel();
+}
+
+void TableModel::dropRow(int at) {
+    m_removing = true;
+    beginRemoveRows({}, at, at);
+    m_rows.erase(m_rows.begin() + at);
+    endRemoveRows();
+    m_removing = false;
+    m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
 }
 
 void TableModel::deleteCurrent() {
@@ -382,11 +413,7 @@ void TableModel::deleteCurrent() {
     ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") +
                 (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
-    const int at = m_current;
-    beginRemoveRows({}, at, at);
-    m_rows.erase(m_rows.begin() + at);
-    endRemoveRows();
-    m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
+    dropRow(m_current);
     emit afterDelete();
     emit currentRowChanged(m_current);
 }

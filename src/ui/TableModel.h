@@ -34,6 +34,7 @@ public:
     void setWhere(const QString& where, const SqlParams& params = {});
     void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
     // A detail table: only rows whose `field` equals `value`; new rows take it.
+    const QVariant& masterValue() const { return m_masterValue; }
     void setMasterValue(const QString& field, const QVariant& value);
     // A value every new row starts with.
     void setDefaultValue(const QString& field, const QVariant& value);
@@ -48,7 +49,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
-    // Re-reads the rows, keeping the current row when it still exists.
+    // Re-reads the rows, keeping the current row when it still exists; a
+    // pending change is posted first (throws when that fails, reading nothing).
     void refresh();
 
     State state() const { return m_state; }
@@ -115,6 +117,8 @@ private:
     QVariant bindable(const QString& field, const QVariant& value) const;
     QString selectSql() const;
     void reselectRow(int row, const QVariant& key);
+    // Takes a row out of the model (not the table) and settles the current row.
+    void dropRow(int at);
     int storedColumns() const { return m_fields.size() - int(m_calculated.size()); }
 
     DbConnection& m_connection;
@@ -126,6 +130,7 @@ private:
     QString m_masterField;
     QVariant m_masterValue;
     std::function<void()> m_beforeMove;
+    bool m_removing = false;
     // Columns declared numeric in the table, by lower-case name.
     QHash<QString, NumberKind> m_numberKinds;
     QHash<QString, QVariant> m_defaults;

@@ -173,6 +173,10 @@ TEST_F(GridExportTest, NumericTextsBecomeNumbersOnlyWhenNothingIsLost) {
         {QStringLiteral("1234567890123456"), QStringLiteral("1234567890123456"), QStringLiteral("General")},
         {QStringLiteral("1,23"), QStringLiteral("1,23"), QStringLiteral("General")},
         {QStringLiteral("12%"), QStringLiteral("12%"), QStringLiteral("General")},
+        // Fractions computed by the engine stay numbers (at the spreadsheet's
+        // own precision of 16 digits).
+        {QStringLiteral("0.30000000000000004"), 0.3, QStringLiteral("General")},
+        {QStringLiteral("1e-05"), 1e-05, QStringLiteral("General")},
         {QString(), QJsonValue(), QStringLiteral("General")},
     };
     GridSnapshot numbers;
