@@ -1,9 +1,11 @@
 #include "DataGrid.h"
 #include "DbError.h"
 #include "MasterFixture.h"
+#include "ModelRoles.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
 #include "ReferenceListWindows.h"
+#include "RowFilterProxy.h"
 #include "TFormCjdmwh.h"
 #include "TFormCompany.h"
 #include "TFormCpgxsz.h"
@@ -271,6 +273,56 @@ TEST_F(MasterFixture, AListWhoseTableCannotBeReadSaysSoAndStaysUsable) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_NE(w->navigator(), nullptr);
     EXPECT_EQ(w->grid()->rowCount(), 0);
+}
+
+TEST_F(MasterFixture, ListWindowEditsNeitherStoreWhatWasDroppedNorLoseWhatWasTyped) {
+    addSampleData();
+    auto w = make(new TFormCjdmwh(dm, services));
+    TableModel* model = w->table();
+    DataGrid* grid = w->grid();
+    RecordNavigator* navigator = w->navigator();
+    const int col = model->fieldIndex(QStringLiteral("mc"));
+
+    // The navigator follows the edit state of the table it was built before.
+    model->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("01")));
+    model->setValue(QStringLiteral("mc"), QStringLiteral("裁剪一车间"));
+    EXPECT_TRUE(navigator->action(RecordNavigator::Post)->isEnabled());
+    EXPECT_TRUE(navigator->action(RecordNavigator::Cancel)->isEnabled());
+    // Re-reading stores the pending change first.
+    navigator->action(RecordNavigator::Refresh)->trigger();
+    EXPECT_EQ(scalar("select count(*) from chejian where dm='01' and mc='裁剪一车间'"), 1);
+
+    // A new row that is cancelled is not stored, whatever the view does.
+    navigator->action(RecordNavigator::Insert)->trigger();
+    model->setValue(QStringLiteral("dm"), QStringLiteral("09"));
+    navigator->action(RecordNavigator::Cancel)->trigger();
+    EXPECT_EQ(scalar("select count(*) from chejian where dm='09'"), 0);
+    EXPECT_EQ(grid->rowCount(), model->recordCount());
+
+    // Under a filter a new row stays in sight and current.
+    grid->proxy()->setRowPredicate([col](const QAbstractItemModel& m, int row) {
+        return m.index(row, col).data(ModelRoles::RawValue).toString() == QStringLiteral("缝纫车间");
+    });
+    ASSERT_EQ(grid->rowCount(), 1);
+    model->insert();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentSourceRow(), model->currentRow());
+    model->cancel();
+    grid->proxy()->clearRowPredicate();
+
+    // A row deleted elsewhere is not reported as saved.
+    model->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("02")));
+    exec("delete from chejian where dm='02'");
+    model->setValue(QStringLiteral("mc"), QStringLiteral("改名"));
+    messages.clear();
+    navigator->action(RecordNavigator::Post)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("记录已被删除，无法保存修改。")});
+    EXPECT_TRUE(model->isEditing());
+    model->cancel();
+
+    // A footer given under another spelling of its field reaches exports.
+    grid->setFooterText(QStringLiteral("MC"), QStringLiteral("合计"));
+    EXPECT_TRUE(grid->snapshot().footer.contains(QStringLiteral("合计")));
 }
 
 TEST_F(MasterFixture, CompanyWindowKeepsExactlyOneRow) {
