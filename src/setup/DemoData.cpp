@@ -292,6 +292,8 @@ private:
     std::vector<QDate> m_days;
     std::vector<int> m_dayMonth;
     QStringList m_dayPrefix;
+    // The day a work day's records were typed in: the next working morning.
+    QStringList m_entryPrefix;
 
     int m_jobCount[kJobTypeCount] = {};
     std::vector<Employee> m_employees;
@@ -342,6 +344,10 @@ void DemoBuilder::planPeriod() {
         m_days.push_back(d);
         m_dayMonth.push_back((d.year() - m_periodStart.year()) * 12 + d.month() - m_periodStart.month());
         m_dayPrefix << d.toString(QStringLiteral("yyyy-MM-dd "));
+        QDate entry = d.addDays(1);
+        if (entry.dayOfWeek() == Qt::Sunday)
+            entry = entry.addDays(1);
+        m_entryPrefix << entry.toString(QStringLiteral("yyyy-MM-dd "));
     }
 }
 
@@ -544,7 +550,8 @@ void DemoBuilder::fixedWages() {
 
 void DemoBuilder::plans() {
     PreparedInsert plan(m_db, QStringLiteral("insert into plan(id, rq, dep_id, bz) values(?, ?, ?, ?)"));
-    PreparedInsert line(m_db, QStringLiteral("insert into workplan(ID, pmdm, amount, [memo]) values(?, ?, ?, ?)"));
+    PreparedInsert line(m_db,
+                        QStringLiteral("insert into workplan(ID, pmdm, amount, [memo], makedate) values(?, ?, ?, ?, ?)"));
     m_byWorkshop.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kWorkshopCount));
     m_byProcess.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kProcessCount));
 
@@ -567,7 +574,8 @@ void DemoBuilder::plans() {
                           .arg(code(k + 1, 2))
                           .arg(m_random.pick(kCustomers))});
             for (int product : p.products) {
-                line.run({p.vId, QString::fromUtf8(kProducts[product].dm), 0, QVariant()});
+                line.run({p.vId, QString::fromUtf8(kProducts[product].dm), 0, QVariant(),
+                          first.toString(QStringLiteral("yyyy-MM-dd 08:30:00"))});
                 for (int row : m_productRows[size_t(product)]) {
                     const Candidate c{planIndex, row};
                     const int process = m_rows[size_t(row)].process;
@@ -586,7 +594,8 @@ void DemoBuilder::plans() {
               QStringLiteral("订单号 DD%1%2，客户：%3")
                   .arg(thisMonth.toString(QStringLiteral("yyMM")), code(1, 2), m_random.pick(kCustomers))});
     for (int product = 0; product < kProductCount; product += 2)
-        line.run({id, QString::fromUtf8(kProducts[product].dm), m_random.between(5, 30) * 100, QStringLiteral("本月交货")});
+        line.run({id, QString::fromUtf8(kProducts[product].dm), m_random.between(5, 30) * 100, QStringLiteral("本月交货"),
+                  thisMonth.toString(QStringLiteral("yyyy-MM-dd 08:30:00"))});
 }
 
 void DemoBuilder::attendance() {
@@ -641,8 +650,8 @@ void DemoBuilder::pieceWork() {
     Spreader spread(total, weightSum);
 
     std::vector<double> produced(m_plans.size() * m_rows.size(), 0.0);
-    PreparedInsert insert(m_db, QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj, czr) "
-                                               "values(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(m_db, QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj, czr, lrrq) "
+                                               "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const qint64 step = std::max<qint64>(100000, total / 20);
     qint64 written = 0;
     size_t slot = 0;
@@ -677,6 +686,8 @@ void DemoBuilder::pieceWork() {
                 insert.bind(6, quantity);
                 insert.bind(7, row.vDj);
                 insert.bind(8, m_random.chance(0.9) ? m_clerk : m_administrator);
+                insert.bind(9, m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
+                                             m_random.below(60)));
                 insert.exec();
                 if (++written % step == 0)
                     say(QStringLiteral("计件工作量 %1/%2").arg(written).arg(total));
@@ -721,8 +732,8 @@ void DemoBuilder::timeWork() {
         total = qint64(workers.size());
     say(QStringLiteral("计时工作量 %1 条").arg(total));
     Spreader spread(total, weightSum);
-    PreparedInsert insert(m_db, QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, bz, czr) "
-                                               "values(?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(m_db, QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, bz, czr, lrrq) "
+                                               "values(?, ?, ?, ?, ?, ?, ?, ?)"));
     static const double hours[] = {8, 8, 8, 8, 8, 8, 9, 10, 4, 6};
     size_t slot = 0;
     for (size_t d = 0; d < m_days.size(); ++d) {
@@ -732,11 +743,14 @@ void DemoBuilder::timeWork() {
             const int n = spread.next(weights[slot++]);
             const Employee& employee = m_employees[size_t(e)];
             const QStringList& tasks = kJobTypes[employee.job].workshop == 1 ? kRepairWork : kHelperWork;
+            // Several records of one day share its hours, half hours at least.
             for (int r = 0; r < n; ++r)
                 insert.run({employee.vXh, employee.vCjdm,
                             m_stamps.make(m_dayPrefix[int(d)], m_random.between(17 * 60, 18 * 60 + 59), m_random.below(60)),
-                            hours[m_random.below(int(std::size(hours)))], money(employee.hourly), m_random.pick(tasks),
-                            m_clerk});
+                            std::max(0.5, std::round(hours[m_random.below(int(std::size(hours)))] / n * 2) / 2),
+                            money(employee.hourly), m_random.pick(tasks), m_clerk,
+                            m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
+                                          m_random.below(60))});
         }
     }
 }
@@ -755,7 +769,8 @@ void DemoBuilder::deductions() {
                                                      : std::max<qint64>(1, qint64(m_active.size()) * 2 / 3);
     say(QStringLiteral("扣款加班 %1 条").arg(total));
     Spreader spread(total, weightSum);
-    PreparedInsert insert(m_db, QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr) values(?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(m_db,
+                          QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr, lrrq) values(?, ?, ?, ?, ?, ?, ?)"));
     size_t slot = 0;
     for (size_t d = 0; d < m_days.size(); ++d) {
         for (int e : m_active) {
@@ -767,7 +782,9 @@ void DemoBuilder::deductions() {
                 const double amount = overtime ? m_random.between(5, 20) * 10.0 : -m_random.between(1, 10) * 10.0;
                 insert.run({employee.vXh, employee.vCjdm,
                             m_stamps.make(m_dayPrefix[int(d)], m_random.between(9 * 60, 17 * 60 + 59), m_random.below(60)),
-                            money(amount), m_random.pick(overtime ? kOvertime : kDeductions), m_clerk});
+                            money(amount), m_random.pick(overtime ? kOvertime : kDeductions), m_clerk,
+                            m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
+                                          m_random.below(60))});
             }
         }
     }

@@ -99,7 +99,14 @@ TEST(DemoRecords, LieInTheMonthBeforeTodayOnWorkDaysWithATimeOfDay) {
                   0);
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where substr(gzrq, 12) = '00:00:00'")), 0);
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where strftime('%w', gzrq) = '0'")), 0);
+        // Typed in on a later working morning, not all at installation.
+        EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t +
+                           QStringLiteral(" where lrrq <= gzrq or julianday(lrrq) - julianday(gzrq) > 3")),
+                  0);
     }
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select zgxh, date(gzrq) from jsgzl group by 1, 2 "
+                                      "having sum(gzsj) > 24)")),
+              0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from kkjb where je < 0")), 0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from kkjb where je > 0")), 0);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jsgzl where gzsj <= 0 or xsgz <= 0")), 0);
@@ -117,6 +124,10 @@ TEST(DemoPlans, IncludeOpenLinesOfThisMonth) {
                                       "or length(rq) <> 8")),
               0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from workplan where ID like 'JH202403%' and finished = 0 and amount > 0")), 0);
+    // Lines are made the day their plan is.
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from workplan w join plan p on p.id = w.ID "
+                                      "where replace(substr(w.makedate, 1, 10), '-', '') <> p.rq")),
+              0);
 }
 
 TEST(DemoWages, EveryEmployeeHasFixedItemsIncludingADeduction) {
