@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 #include "DbError.h"
+#include "GridDelegate.h"
 #include "MasterFixture.h"
 #include "ModelRoles.h"
 #include "PicturePane.h"
@@ -166,6 +167,19 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     // Outside edit state the drop-down changes nothing.
     emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), 0);
     EXPECT_EQ(processes->state(), TableModel::State::Browse);
+
+    // Choosing a row in the open drop-down stores its code at once.
+    processes->insert();
+    QTableView* view = w->processGrid()->view();
+    const QModelIndex cell = view->model()->index(w->processGrid()->currentRow(), processes->fieldIndex(QStringLiteral("gxdm")));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* combo = view->findChild<LookupCombo*>();
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(processes->value(QStringLiteral("gxdm")).toString(), QStringLiteral("G1"));
+    processes->cancel();
 }
 
 TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
