@@ -56,17 +56,18 @@ void QueryModel::setCurrencyFields(const QStringList& fields) {
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
-    const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
+    // A painted cell asks for many roles; the value is read only for those
+    // that need it.
     switch (role) {
     case ModelRoles::RawValue:
     case Qt::EditRole:
-        return v;
+        return QSqlQueryModel::data(index, Qt::DisplayRole);
     case Qt::DisplayRole:
-        return cellText(v, m_currencyColumn.value(index.column(), false));
+        return cellText(QSqlQueryModel::data(index, Qt::DisplayRole), m_currencyColumn.value(index.column(), false));
     case Qt::TextAlignmentRole:
-        return cellAlignment(v);
+        return cellAlignment(QSqlQueryModel::data(index, Qt::DisplayRole));
     default:
-        return QSqlQueryModel::data(index, role);
+        return QVariant();
     }
 }
 
