@@ -91,11 +91,14 @@ void DataGrid::setModel(QAbstractItemModel* model) {
         });
         m_sorter = [this](const QString& field, bool descending) { m_tableModel->sortBy(field, descending); };
     } else if (auto* query = qobject_cast<QueryModel*>(model)) {
-        Q_UNUSED(query);
-        // Values sort as what they are (9 before 10), not as their text.
-        m_proxy->setSortRole(ModelRoles::RawValue);
-        m_sorter = [this](const QString& field, bool descending) {
-            m_proxy->sort(modelColumn(field), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        // A lazy list is ordered by its statement, so that the order covers
+        // every row and not only those read so far.
+        m_sorter = [this, query](const QString& field, bool descending) {
+            try {
+                query->sortBy(field, descending);
+            } catch (const DbError& e) {
+                m_messages.show(e.text());
+            }
         };
     }
     setReadOnly(m_readOnly);

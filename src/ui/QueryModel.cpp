@@ -14,11 +14,31 @@ QueryModel::QueryModel(DbConnection& connection, QObject* parent)
 void QueryModel::open(const QString& sql, const SqlParams& params) {
     m_sql = sql;
     m_params = params;
+    m_orderBy.clear();
+    runQuery();
+}
+
+void QueryModel::sortBy(const QString& field, bool descending) {
+    m_orderBy.clear();
+    // Only a column the statement returns may be named; it is quoted as an
+    // identifier, so no value ever becomes part of the text.
+    if (const int c = fieldIndex(field); c >= 0) {
+        QString name = m_fieldNames[c];
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        m_orderBy = QLatin1Char('"') + name + QLatin1Char('"') + (descending ? QStringLiteral(" desc") : QString());
+    }
+    runQuery();
+}
+
+void QueryModel::runQuery() {
+    const QString sql = m_orderBy.isEmpty()
+                            ? m_sql
+                            : QStringLiteral("select * from (") + m_sql + QStringLiteral(") order by ") + m_orderBy;
     m_connection.ensureOpen();
     QSqlQuery q(m_connection.database());
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
-    for (const auto& [name, value] : params)
+    for (const auto& [name, value] : m_params)
         q.bindValue(name, DbQuery::toBindable(value));
     if (!q.exec())
         throw DbError(q.lastError().text());

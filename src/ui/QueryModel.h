@@ -16,7 +16,11 @@ public:
 
     // Runs the statement; throws DbError.
     void open(const QString& sql, const SqlParams& params = {});
-    void reopen() { open(m_sql, m_params); }
+    void reopen() { runQuery(); }
+    // Runs the statement again ordered by one of its columns (empty: as
+    // written), so that the order covers every row, not only those read;
+    // throws DbError.
+    void sortBy(const QString& field, bool descending);
     void close() { clear(); }
     // Reads every remaining row (needed before whole-list work such as exports).
     void fetchAll();
@@ -28,11 +32,13 @@ public:
 
 private:
     void cacheColumns();
+    void runQuery();
 
     DbConnection& m_connection;
     QStringList m_fieldNames;     // read once per query: record() copies every field
     QList<bool> m_currencyColumn;
     QString m_sql;
     SqlParams m_params;
+    QString m_orderBy; // a quoted column of the result and its direction, or empty
     QStringList m_currency;
 };

@@ -99,8 +99,8 @@ TEST_F(MasterFixture, QueryModelFetchesInPages) {
     DbQuery q(dm.ADOConnection1);
     Transaction t(dm.ADOConnection1);
     for (int i = 0; i < 3000; ++i)
-        ExecSql(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz) values(1, '01', :d, 8, 10)"), q,
-                {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")}});
+        ExecSql(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz) values(1, '01', :d, :h, 10)"), q,
+                {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")}, {QStringLiteral(":h"), i % 7 + 2.5}});
     t.commit();
     QueryModel model(dm.ADOConnection1);
     model.open(QStringLiteral("select * from v_jsgzl where 操作人 is null or 操作人 <> :czr"),
@@ -114,4 +114,15 @@ TEST_F(MasterFixture, QueryModelFetchesInPages) {
     model.fetchAll();
     EXPECT_EQ(model.rowCount(), 3000);
     EXPECT_EQ(model.index(0, model.fieldIndex(QStringLiteral("职工编号"))).data().toString(), QStringLiteral("0001"));
+
+    // Sorting orders every row by value, the bound values kept, and stays lazy.
+    const int hours = model.fieldIndex(QStringLiteral("工作小时数"));
+    ASSERT_GE(hours, 0);
+    model.sortBy(QStringLiteral("工作小时数"), true);
+    EXPECT_TRUE(model.canFetchMore());
+    EXPECT_DOUBLE_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 8.5);
+    model.sortBy(QStringLiteral("工作小时数"), false);
+    EXPECT_DOUBLE_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5);
+    model.sortBy(QStringLiteral("no such column\" or 1=1 --"), false);
+    EXPECT_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5) << "unknown columns keep the written order";
 }
