@@ -1,6 +1,9 @@
 #include "MemTable.h"
 
+#include "DbError.h"
 #include "ModelRoles.h"
+
+#include <cmath>
 
 MemTable::MemTable(const QList<Field>& fields, QObject* parent)
     : QStandardItemModel(0, int(fields.size()), parent), m_fields(fields) {
@@ -45,7 +48,45 @@ QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role
 QVariant MemTable::data(const QModelIndex& index, int role) const {
     if (role == ModelRoles::RawValue)
         return QStandardItemModel::data(index, Qt::EditRole);
+    if (role == ModelRoles::NumberKindRole)
+        return index.column() < m_fields.size() ? int(m_fields[index.column()].kind) : int(NumberKind::None);
     return QStandardItemModel::data(index, role);
+}
+
+bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+    QVariant v = value;
+    if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        v = QVariant();
+    // Typed text in a numeric field is kept as the number it reads as; text
+    // that is no number stays as typed, for checkRow() to refuse.
+    if (role == Qt::EditRole && index.column() < m_fields.size() && m_fields[index.column()].kind != NumberKind::None &&
+        v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            v = m_fields[index.column()].kind == NumberKind::Integer && d == std::trunc(d) ? QVariant(qlonglong(d))
+                                                                                            : QVariant(d);
+    }
+    return QStandardItemModel::setData(index, v, role);
+}
+
+QString MemTable::checkRow(int row) const {
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const Field& f = m_fields[c];
+        const QVariant v = index(row, c).data(Qt::EditRole);
+        if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) {
+            if (f.required)
+                return DbErrorText::valueRequired(f.name);
+            continue;
+        }
+        if (f.kind != NumberKind::None && v.metaType().id() == QMetaType::QString)
+            return DbErrorText::notANumber(f.name);
+        if (f.kind == NumberKind::Integer && v.toDouble() != std::trunc(v.toDouble()))
+            return DbErrorText::notANumber(f.name);
+        if (f.size > 0 && f.kind == NumberKind::None && v.toString().size() > f.size)
+            return DbErrorText::valueTooLong(f.name);
+    }
+    return QString();
 }
 
 MemTable* CreateMemTable(const QList<MemTable::Field>& fields, QObject* owner) {

@@ -1,6 +1,8 @@
 #include "DataGrid.h"
+#include "DbError.h"
 #include "FakeMessages.h"
 #include "MemTable.h"
+#include "ModelRoles.h"
 #include "RowFilterProxy.h"
 #include "TitleHeader.h"
 
@@ -9,6 +11,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -68,4 +72,38 @@ TEST(DataGrid, MultiSelectionReportsModelRows) {
     f.grid.view()->selectionModel()->select(f.grid.proxy()->index(2, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(f.grid.selectedSourceRows(), (QList<int>{0, 2}));
+}
+
+TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
+    std::unique_ptr<MemTable> table(CreateMemTable(
+        {{QStringLiteral("cpbm"), QStringLiteral("产品编码"), NumberKind::None, 4, true},
+         {QStringLiteral("jhsl"), QStringLiteral("计划数量"), NumberKind::Decimal, 0, true},
+         {QStringLiteral("xs"), QStringLiteral("箱数"), NumberKind::Integer}},
+        nullptr));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(CreateMemTable({}, nullptr), nullptr);
+    const int row = table->appendRow({});
+    EXPECT_EQ(NumberKind(table->index(row, 1).data(ModelRoles::NumberKindRole).toInt()), NumberKind::Decimal);
+
+    struct Step {
+        const char* field;
+        const char* typed;
+        QString problem; // what checkRow says afterwards
+    };
+    const Step steps[] = {
+        {"cpbm", "", DbErrorText::valueRequired(QStringLiteral("cpbm"))},
+        {"cpbm", "P0001", DbErrorText::valueTooLong(QStringLiteral("cpbm"))},
+        {"cpbm", "P001", DbErrorText::valueRequired(QStringLiteral("jhsl"))},
+        {"jhsl", "1,5", DbErrorText::notANumber(QStringLiteral("jhsl"))},
+        {"jhsl", " 12.5 ", QString()},
+        {"xs", "2.5", DbErrorText::notANumber(QStringLiteral("xs"))},
+        {"xs", "3", QString()},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.field) + "=" + s.typed);
+        table->setData(table->index(row, table->fieldIndex(QString::fromLatin1(s.field))), QString::fromUtf8(s.typed));
+        EXPECT_EQ(table->checkRow(row), s.problem);
+    }
+    EXPECT_EQ(table->value(row, QStringLiteral("jhsl")), QVariant(12.5));
+    EXPECT_EQ(table->value(row, QStringLiteral("xs")), QVariant(qlonglong(3)));
 }
