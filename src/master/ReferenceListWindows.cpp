@@ -22,6 +22,7 @@ TableModel* codeList(TDataModule1& dm, const QString& table, QObject* owner) {
 TFormBank::TFormBank(TDataModule1& dm, UiServices& services, QWidget* parent)
     : TableWindow(services, QStringLiteral("银行设置"), parent), m_table(codeList(dm, QStringLiteral("bank"), this)) {
     setObjectName(QStringLiteral("TFormBank"));
+    setClosePolicy(ClosePolicy::PostOrDrop);
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 10},
                         {QStringLiteral("name"), QStringLiteral("名称"), 50}});
     showTable(m_table);
@@ -33,6 +34,7 @@ TFormBank::TFormBank(TDataModule1& dm, UiServices& services, QWidget* parent)
 TFormJg::TFormJg(TDataModule1& dm, UiServices& services, QWidget* parent)
     : TableWindow(services, QStringLiteral("籍贯代码表设置"), parent), m_table(codeList(dm, QStringLiteral("jg"), this)) {
     setObjectName(QStringLiteral("TFormJg"));
+    setClosePolicy(ClosePolicy::PostOrDrop);
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 10},
                         {QStringLiteral("name"), QStringLiteral("名称"), 30}});
     showTable(m_table);
@@ -44,6 +46,7 @@ TFormGwgz::TFormGwgz(TDataModule1& dm, UiServices& services, QWidget* parent)
     : TableWindow(services, QStringLiteral("岗位工种设置"), parent), m_table(codeList(dm, QStringLiteral("gwgz"), this)),
       m_processes(new QueryModel(dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormGwgz"));
+    setClosePolicy(ClosePolicy::PostOrDrop);
     try {
         m_processes->open(QStringLiteral("select id,name from workproc"));
         m_processes->fetchAll();

@@ -99,6 +99,8 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             } catch (const DbError& e) {
                 m_messages.show(e.text());
             }
+            // Read again in the new order, the list starts at its first row.
+            setCurrentRow(0);
         };
     }
     setReadOnly(m_readOnly);

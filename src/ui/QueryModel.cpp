@@ -19,6 +19,7 @@ void QueryModel::open(const QString& sql, const SqlParams& params) {
 }
 
 void QueryModel::sortBy(const QString& field, bool descending) {
+    const QString previous = m_orderBy;
     m_orderBy.clear();
     // Only a column the statement returns may be named; it is quoted as an
     // identifier, so no value ever becomes part of the text.
@@ -27,7 +28,13 @@ void QueryModel::sortBy(const QString& field, bool descending) {
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         m_orderBy = QLatin1Char('"') + name + QLatin1Char('"') + (descending ? QStringLiteral(" desc") : QString());
     }
-    runQuery();
+    try {
+        runQuery();
+    } catch (const DbError&) {
+        // The list stays re-readable in the order it had.
+        m_orderBy = previous;
+        throw;
+    }
 }
 
 void QueryModel::runQuery() {

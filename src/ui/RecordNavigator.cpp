@@ -75,8 +75,21 @@ RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
     auto followModel = [this] {
         if (m_followed)
             disconnect(m_followed);
-        if (TableModel* model = m_grid->tableModel())
+        if (m_forgetBookmark)
+            disconnect(m_forgetBookmark);
+        if (TableModel* model = m_grid->tableModel()) {
             m_followed = connect(model, &TableModel::stateChanged, this, &RecordNavigator::updateStates);
+        } else if (QAbstractItemModel* model = m_grid->model()) {
+            // A bookmark in a list without keys is a row number, which means
+            // nothing once the list is read again.
+            m_forgetBookmark = connect(model, &QAbstractItemModel::modelReset, this, [this] {
+                m_bookmarkRow = -1;
+                m_bookmark.clear();
+                updateStates();
+            });
+        }
+        m_bookmarkRow = -1;
+        m_bookmark.clear();
         updateStates();
     };
     connect(grid, &DataGrid::modelChanged, this, followModel);

@@ -71,4 +71,5 @@ private:
     QString m_locateTitle;
     QString m_searchTitle;
     QMetaObject::Connection m_followed;
+    QMetaObject::Connection m_forgetBookmark;
 };

@@ -14,17 +14,24 @@ class TableModel;
 
 // A list window: a record navigator above a data grid over an editable table
 // and a status bar. Closing it posts the row being edited; when that fails the
-// error is shown and the window stays open with the edit, so nothing typed is
-// lost unnoticed. The window frees itself when closed.
+// error is shown, and then by the window's close policy it either stays open
+// with the edit or drops the edit and closes. The window frees itself when
+// closed.
 class TableWindow : public QWidget {
     Q_OBJECT
 public:
+    enum class ClosePolicy {
+        PostOrStay, // the window stays open with the refused edit
+        PostOrDrop, // the refused edit is cancelled and the window closes
+    };
+
     TableWindow(UiServices& services, const QString& title, QWidget* parent = nullptr);
 
     DataGrid* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_navigator; }
     QStatusBar* statusBar() const { return m_statusBar; }
     UiServices& services() const { return m_services; }
+    void setClosePolicy(ClosePolicy policy) { m_closePolicy = policy; }
     void setStatusText(const QString& text);
     QString statusText() const;
 
@@ -43,6 +50,7 @@ protected:
     void buildStandardLayout();
 
 private:
+    ClosePolicy m_closePolicy = ClosePolicy::PostOrStay;
     UiServices& m_services;
     DataGrid* m_grid;
     RecordNavigator* m_navigator = nullptr;

@@ -434,16 +434,15 @@ TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
         << "a process that no longer exists shows no name";
     EXPECT_EQ(w->statusText(), QStringLiteral("提示：工种对应的工序可以用于绑定职工主要操作的工序。"));
 
-    // A failing post at close is shown and keeps the window open with the edit.
+    // A failing post at close is dropped and the window closes, but not
+    // silently: the refusal is shown.
     model->setCurrentRow(rowOf(model, QStringLiteral("id"), QStringLiteral("01")));
     model->setValue(QStringLiteral("id"), QStringLiteral("02"));
-    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->close());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(DbErrorText::isDuplicateValue(messages.texts().first()));
-    EXPECT_TRUE(model->isEditing());
-    EXPECT_EQ(model->value(QStringLiteral("id")).toString(), QStringLiteral("02"));
+    EXPECT_FALSE(model->isEditing());
     EXPECT_EQ(scalar("select count(*) from gwgz where id='01'"), 1);
-    model->cancel();
 }
 
 TEST_F(MasterFixture, NationalitiesAreReadOnly) {

@@ -125,4 +125,10 @@ TEST_F(MasterFixture, QueryModelFetchesInPages) {
     EXPECT_DOUBLE_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5);
     model.sortBy(QStringLiteral("no such column\" or 1=1 --"), false);
     EXPECT_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5) << "unknown columns keep the written order";
+
+    // A statement that cannot be wrapped for sorting stays readable as it was.
+    model.open(QStringLiteral("select bh, xm from zgqk order by bh;"));
+    EXPECT_THROW(model.sortBy(QStringLiteral("xm"), true), DbError);
+    EXPECT_NO_THROW(model.reopen());
+    EXPECT_EQ(model.rowCount(), 1);
 }
