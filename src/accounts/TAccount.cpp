@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <stdexcept>
-
 namespace {
 
 const QString kDotSlash = QStringLiteral("./");
@@ -262,28 +260,18 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
         return AccountRepairResult::Failed;
     }
     // The file is replaced only once its pre-repair copy is safely written.
-    if (!WritePreRepairCopy(path, PreRepairCopyName(path))) {
+    if (!CopyFileWhole(path, PreRepairCopyName(path))) {
         QFile::remove(temp);
         return AccountRepairResult::Failed;
     }
     // A leftover rollback journal belongs to the old file; applied to the
     // repaired one it would corrupt it.
     QFile::remove(path + QStringLiteral("-journal"));
-    // One step: the path always holds either the old or the repaired file.
-    // A set on another file system than the program folder cannot take the
-    // rename, so the repaired file is first copied beside it.
-    if (!RenameOver(temp, path)) {
-        const QString beside = path + QStringLiteral(".part");
-        bool placed = false;
-        try {
-            CopyFileContents(temp, beside);
-            placed = QFileInfo(beside).size() == QFileInfo(temp).size() && RenameOver(beside, path);
-        } catch (const std::runtime_error&) {
-        }
-        QFile::remove(beside);
+    // The path always holds either the old or the repaired file, also for a
+    // set on another file system than the program folder.
+    if (!MoveFileOver(temp, path)) {
         QFile::remove(temp);
-        if (!placed)
-            return AccountRepairResult::Failed;
+        return AccountRepairResult::Failed;
     }
     return AccountRepairResult::Done;
 }

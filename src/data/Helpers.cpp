@@ -179,7 +179,7 @@ void RepairDatabase(TDataModule1& dm, const QString& path) {
         messages.show(QStringLiteral("修复操作失败"));
         return;
     }
-    if (!WritePreRepairCopy(path, PreRepairCopyName(path))) {
+    if (!CopyFileWhole(path, PreRepairCopyName(path))) {
         QFile::remove(temp);
         messages.show(QStringLiteral("修复操作失败！"));
         return;
@@ -187,24 +187,22 @@ void RepairDatabase(TDataModule1& dm, const QString& path) {
     // A leftover rollback journal belongs to the old file; applied to the
     // repaired one it would corrupt it.
     QFile::remove(path + QStringLiteral("-journal"));
-    if (!RenameOver(temp, path)) {
-        // Copying back may fail too; then the error goes to the caller and the
-        // pre-repair copy and the temporary file hold the data.
-        CopyFileContents(temp, path);
-        QFile::remove(temp);
-    }
+    // Should that fail, the error goes to the caller; the pre-repair copy and
+    // the temporary file then hold the data.
+    if (!MoveFileOver(temp, path))
+        throw std::runtime_error(("cannot put " + temp + " in place of " + path).toStdString());
     messages.show(QStringLiteral("修复操作成功！"));
 }
 
-bool WritePreRepairCopy(const QString& path, const QString& copy) {
-    const QString partial = copy + QStringLiteral(".part");
+bool CopyFileWhole(const QString& source, const QString& target) {
+    const QString partial = target + QStringLiteral(".part");
     try {
-        CopyFileContents(path, partial);
+        CopyFileContents(source, partial);
     } catch (const std::runtime_error&) {
         QFile::remove(partial);
         return false;
     }
-    if (QFileInfo(partial).size() != QFileInfo(path).size() || !RenameOver(partial, copy)) {
+    if (QFileInfo(partial).size() != QFileInfo(source).size() || !RenameOver(partial, target)) {
         QFile::remove(partial);
         return false;
     }
@@ -213,6 +211,15 @@ bool WritePreRepairCopy(const QString& path, const QString& copy) {
 
 bool RenameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool MoveFileOver(const QString& from, const QString& to) {
+    if (RenameOver(from, to))
+        return true;
+    if (!CopyFileWhole(from, to))
+        return false;
+    QFile::remove(from);
+    return true;
 }
 
 void CopyFileContents(const QString& source, const QString& target) {

@@ -41,12 +41,15 @@ void RepairDatabase(TDataModule1& dm, const QString& path);
 QString PreRepairCopyName(const QString& path);
 // Copies a file's bytes, replacing the target. Throws std::runtime_error.
 void CopyFileContents(const QString& source, const QString& target);
-// Writes the pre-repair copy of a database file: under a temporary name first
-// and renamed over an earlier copy only when complete. No on any failure,
-// leaving no partial file.
-bool WritePreRepairCopy(const QString& path, const QString& copy);
+// Copies a file whole: under a temporary name beside the target first, renamed
+// over the target only when complete. No on any failure, leaving no partial
+// file and the target as it was.
+bool CopyFileWhole(const QString& source, const QString& target);
 // Renames a file over another in one step, so `to` always holds one of the two.
 bool RenameOver(const QString& from, const QString& to);
+// Puts `from` in the place of `to`: by rename, or, across file systems, by a
+// whole copy and then removing `from`. No on failure, with `to` unchanged.
+bool MoveFileOver(const QString& from, const QString& to);
 
 QString ProgramVersion();
 QString DesktopFolder();

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "GridDelegate.h"
 #include "GridFooter.h"
+#include "LazyRows.h"
 #include "Messages.h"
 #include "ModelRoles.h"
 #include "QueryModel.h"
@@ -322,10 +323,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
 
 GridSnapshot DataGrid::snapshot() const {
     GridSnapshot s;
-    if (auto* query = qobject_cast<QueryModel*>(m_model))
-        query->fetchAll();
-    while (m_proxy->canFetchMore({}))
-        m_proxy->fetchMore({});
+    fetchAllRows(*m_proxy);
     QList<int> columns;
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);

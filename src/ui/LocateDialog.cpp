@@ -1,6 +1,7 @@
 #include "LocateDialog.h"
 
 #include "FilterExpression.h"
+#include "LazyRows.h"
 #include "Messages.h"
 #include "ModelRoles.h"
 
@@ -172,23 +173,16 @@ bool LocateDialog::findFrom(int row) {
         return false;
     }
     remember();
-    for (;;) {
-        for (; row < model->rowCount(); ++row) {
-            const int column = matchingColumn(row);
-            if (column >= 0) {
-                const QModelIndex index = model->index(row, column);
-                m_view.setCurrentIndex(index);
-                m_view.scrollTo(index);
-                m_findNext->setDefault(true);
-                return true;
-            }
+    // A list that fetches its rows lazily is read on until a match or its end.
+    for (; ensureRow(*model, row); ++row) {
+        const int column = matchingColumn(row);
+        if (column >= 0) {
+            const QModelIndex index = model->index(row, column);
+            m_view.setCurrentIndex(index);
+            m_view.scrollTo(index);
+            m_findNext->setDefault(true);
+            return true;
         }
-        // A list that fetches its rows lazily is read on until a match or its end.
-        if (!model->canFetchMore(QModelIndex()))
-            break;
-        model->fetchMore(QModelIndex());
-        if (model->rowCount() <= row)
-            break;
     }
     m_messages.information(kNotFound, windowTitle());
     m_value->setFocus();

@@ -1,9 +1,10 @@
 #include "QueryModel.h"
 
+#include "CellText.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "LazyRows.h"
 #include "ModelRoles.h"
-#include "CellText.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -65,10 +66,7 @@ void QueryModel::cacheColumns() {
     }
 }
 
-void QueryModel::fetchAll() {
-    while (canFetchMore())
-        fetchMore();
-}
+void QueryModel::fetchAll() { fetchAllRows(*this); }
 
 int QueryModel::fieldIndex(const QString& field) const {
     for (int i = 0; i < m_fieldNames.size(); ++i)

@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "DbError.h"
 #include "FilterDialog.h"
+#include "LazyRows.h"
 #include "LocateDialog.h"
 #include "Messages.h"
 #include "ModelRoles.h"
@@ -149,8 +150,7 @@ void RecordNavigator::trigger(Button button) {
         move(kPage);
         break;
     case Last:
-        while (m_grid->proxy()->canFetchMore({}))
-            m_grid->proxy()->fetchMore({});
+        fetchAllRows(*m_grid->proxy());
         m_grid->setCurrentRow(m_grid->rowCount() - 1);
         break;
     case Insert:

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FieldPane.h"
+#include "LazyRows.h"
 
 #include "Messages.h"
 
@@ -208,16 +209,14 @@ void RecordView::movePrior() {
     moveTo(m_row - 1);
 }
 void RecordView::moveNext() {
-    QAbstractItemModel* model = m_view.model();
-    if (model && m_row + 1 >= model->rowCount() && model->canFetchMore({}))
-        model->fetchMore({});
+    if (QAbstractItemModel* model = m_view.model())
+        ensureRow(*model, m_row + 1);
     moveTo(m_row + 1);
 }
 void RecordView::moveLast() {
     // The last record of a lazy list is the last of all its rows.
     if (QAbstractItemModel* model = m_view.model())
-        while (model->canFetchMore({}))
-            model->fetchMore({});
+        fetchAllRows(*model);
     moveTo(m_view.model() ? m_view.model()->rowCount() - 1 : -1);
 }
 

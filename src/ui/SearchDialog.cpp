@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 
 #include "FilterExpression.h"
+#include "LazyRows.h"
 #include "LocateDialog.h"
 
 #include <QAbstractItemView>
@@ -80,14 +81,7 @@ void SearchDialog::search() {
     }
     const int column = m_field->currentData().toInt();
     // A lazy list is read on as far as the search needs.
-    for (int row = 0;; ++row) {
-        if (row >= model->rowCount()) {
-            if (!model->canFetchMore({}))
-                break;
-            model->fetchMore({});
-            if (row >= model->rowCount())
-                break;
-        }
+    for (int row = 0; ensureRow(*model, row); ++row) {
         if (CellValue::read(*model, row, column).startsWith(text)) {
             const QModelIndex index = model->index(row, column);
             m_view.setCurrentIndex(index);

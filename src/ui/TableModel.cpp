@@ -65,8 +65,12 @@ void TableModel::setCurrencyFields(const QStringList& fields) {
         m_currency.insert(f.toLower());
 }
 
+QString TableModel::keyColumn() const {
+    return m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField);
+}
+
 QString TableModel::selectSql() const {
-    QString sql = QStringLiteral("select ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+    QString sql = QStringLiteral("select ") + keyColumn() +
                   QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table);
     QStringList conditions;
     if (!m_masterField.isEmpty())
@@ -250,7 +254,7 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
         return value;
     const NumberKind kind = m_numberKinds.value(field.toLower(), NumberKind::None);
     const bool typed = value.metaType().id() == QMetaType::QString;
-    if (kind == NumberKind::Currency || m_currency.contains(field.toLower())) {
+    if (m_currency.contains(field.toLower())) {
         if (typed) {
             bool ok = false;
             const Money m = Money::fromString(value.toString().trimmed(), &ok);
@@ -281,9 +285,9 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
 
 void TableModel::reselectRow(int row, const QVariant& key) {
     DbQuery q(m_connection);
-    OpenSql(QStringLiteral("select ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+    OpenSql(QStringLiteral("select ") + keyColumn() +
                 QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table) +
-                QStringLiteral(" where ") + (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) +
+                QStringLiteral(" where ") + keyColumn() +
                 QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), key}});
     if (q.isEmpty())
@@ -312,7 +316,7 @@ void TableModel::post() {
             params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
             ExecSql(QStringLiteral("update ") + quoted(m_table) + QStringLiteral(" set ") +
                         sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
-                        (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+                        keyColumn() + QStringLiteral(" = :key"),
                     q, params);
             // Nothing changed: the row is gone (deleted in another window or
             // by another user). Updates through a view always report 0, so
@@ -320,7 +324,7 @@ void TableModel::post() {
             if (q.rowsAffected() == 0) {
                 DbQuery exists(m_connection);
                 OpenSql(QStringLiteral("select count(*) from ") + quoted(m_table) + QStringLiteral(" where ") +
-                            (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+                            keyColumn() + QStringLiteral(" = :key"),
                         exists, {{QStringLiteral(":key"), m_rows[size_t(row)].key}});
                 if (exists.asInt(0) == 0)
                     throw DbError(QStringLiteral("记录已被删除，无法保存修改。"));
@@ -411,7 +415,7 @@ void TableModel::deleteCurrent() {
         cancel();
     DbQuery q(m_connection);
     ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") +
-                (m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField)) + QStringLiteral(" = :key"),
+                keyColumn() + QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
     dropRow(m_current);
     emit afterDelete();

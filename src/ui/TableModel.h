@@ -116,6 +116,8 @@ private:
     void setState(State state);
     QVariant bindable(const QString& field, const QVariant& value) const;
     QString selectSql() const;
+    // The key column as it is written in statements.
+    QString keyColumn() const;
     void reselectRow(int row, const QVariant& key);
     // Takes a row out of the model (not the table) and settles the current row.
     void dropRow(int at);

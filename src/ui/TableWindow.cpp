@@ -45,12 +45,7 @@ bool TableWindow::showTable(TableModel* model) {
     try {
         model->open();
     } catch (const DbError& e) {
-        // Said either way: a refused edit never vanishes unnoticed.
         m_services.messages.show(e.text());
-        if (m_closePolicy == ClosePolicy::PostOrDrop) {
-            model->cancel();
-            return true;
-        }
         return false;
     }
     m_grid->setModel(model);
