@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The names and defaults of an installation, defined once for the program,
+// the installation tool and the tests.
+namespace Installation {
+// Key Password of section [DataBase] in the INI file; the value every new
+// installation starts with.
+inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");
+inline const QString kIniFileName = QStringLiteral("jjgz.ini");
+inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
+inline const QString kHelpFileName = QStringLiteral("help.html");
+} // namespace Installation
