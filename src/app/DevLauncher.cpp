@@ -1,7 +1,9 @@
 // A developer's launcher for the windows that exist so far, over the current
 // account set of a program folder. It also takes screenshots for review:
 //   jjgz-launcher --home DIR [--open TFormName] [--screenshot out.png]
+#include "AppState.h"
 #include "DbError.h"
+#include "WindowContext.h"
 #include "FileDialogs.h"
 #include "ReferenceListWindows.h"
 #include "Shell.h"
@@ -52,15 +54,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    AppState state;
+    state.programFolder = home;
+    WindowContext context{dm, state, services};
     const std::map<QString, std::function<QWidget*()>> windows = {
-        {QStringLiteral("TFormCjdmwh"), [&] { return new TFormCjdmwh(dm, services); }},
-        {QStringLiteral("TFormCygxsz"), [&] { return new TFormCygxsz(dm, services); }},
-        {QStringLiteral("TFormCpgxsz"), [&] { return new TFormCpgxsz(dm, services); }},
-        {QStringLiteral("TFormBank"), [&] { return new TFormBank(dm, services); }},
-        {QStringLiteral("TFormJg"), [&] { return new TFormJg(dm, services); }},
-        {QStringLiteral("TFormGwgz"), [&] { return new TFormGwgz(dm, services); }},
-        {QStringLiteral("TFormMzdm"), [&] { return new TFormMzdm(dm, services); }},
-        {QStringLiteral("TFormCompany"), [&] { return new TFormCompany(dm, services); }},
+        {QStringLiteral("TFormCjdmwh"), [&] { return new TFormCjdmwh(context); }},
+        {QStringLiteral("TFormCygxsz"), [&] { return new TFormCygxsz(context); }},
+        {QStringLiteral("TFormCpgxsz"), [&] { return new TFormCpgxsz(context); }},
+        {QStringLiteral("TFormBank"), [&] { return new TFormBank(context); }},
+        {QStringLiteral("TFormJg"), [&] { return new TFormJg(context); }},
+        {QStringLiteral("TFormGwgz"), [&] { return new TFormGwgz(context); }},
+        {QStringLiteral("TFormMzdm"), [&] { return new TFormMzdm(context); }},
+        {QStringLiteral("TFormCompany"), [&] { return new TFormCompany(context); }},
     };
 
     const QString open = option(QStringLiteral("--open"));

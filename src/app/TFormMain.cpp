@@ -9,7 +9,8 @@
 #include "MainIcons.h"
 #include "Messages.h"
 #include "NavigationBar.h"
-#include "ReferenceListWindows.h"
+#include "MasterWindows.h"
+#include "WindowCatalogue.h"
 #include "Shell.h"
 #include "StartUp.h"
 #include "TCompany.h"
@@ -231,7 +232,7 @@ bool sameFile(const QString& a, const QString& b) {
 } // namespace
 
 TFormMain::TFormMain(TDataModule1& dm, AppState& state, UiServices& services, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_state(state), m_services(services) {
+    : QMainWindow(parent), m_dm(dm), m_state(state), m_services(services), m_context{dm, state, services} {
     setObjectName(QStringLiteral("TFormMain"));
     setWindowTitle(QStringLiteral("计件工资管理系统"));
     setWindowIcon(MainIcons::icon(Kind::Wage));
@@ -291,19 +292,15 @@ void TFormMain::createActions() {
 }
 
 void TFormMain::provideKnownWindows() {
-    UiServices& services = m_services;
-    TDataModule1& dm = m_dm;
-    const auto docked = [&](const char* name, auto make) {
-        provideWindow(QString::fromLatin1(name), Presentation::Docked, [&dm, &services, make](QWidget* parent) {
-            return static_cast<QWidget*>(make(dm, services, parent));
-        });
-    };
-    docked("ActionCjdmwh", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormCjdmwh(d, s, p); });
-    docked("ActionCygxsz", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormCygxsz(d, s, p); });
-    docked("ActionCpgxsz", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormCpgxsz(d, s, p); });
-    docked("ActionBank", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormBank(d, s, p); });
-    docked("ActionGwgz", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormGwgz(d, s, p); });
-    docked("ActionJG", [](TDataModule1& d, UiServices& s, QWidget* p) { return new TFormJg(d, s, p); });
+    WindowCatalogue catalogue;
+    registerMasterWindows(catalogue);
+    for (const WindowEntry& entry : catalogue.entries()) {
+        if (entry.actionName.isEmpty())
+            continue;
+        WindowEntry::Factory factory = entry.factory;
+        provideWindow(entry.actionName, Presentation(int(entry.presentation)),
+                      [this, factory](QWidget* parent) { return factory(m_context, parent); });
+    }
 }
 
 void TFormMain::provideWindow(const QString& actionName, Presentation presentation, WindowFactory factory) {
@@ -500,7 +497,7 @@ void TFormMain::openWindow(const QString& actionName) {
 }
 
 void TFormMain::openCompanyWindow() {
-    QPointer<TFormCompany> window = new TFormCompany(m_dm, m_services, this);
+    QPointer<TFormCompany> window = new TFormCompany(m_context, this);
     connect(window, &TFormCompany::mainTitleChanged, this, &QWidget::setWindowTitle);
     window->exec();
     if (window)

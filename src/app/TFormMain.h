@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UiServices.h"
+#include "WindowContext.h"
 
 #include <QHash>
 #include <QList>
@@ -123,6 +124,7 @@ private:
     TDataModule1& m_dm;
     AppState& m_state;
     UiServices& m_services;
+    WindowContext m_context;
     QHash<QString, QAction*> m_actions;
     QList<QAction*> m_actionOrder;
     QHash<QString, Opener> m_openers;

@@ -12,15 +12,15 @@
 namespace {
 
 TableModel* codeList(TDataModule1& dm, const QString& table, QObject* owner) {
-    auto* model = new TableModel(dm.ADOConnection1, owner);
+    auto* model = new TableModel(context.dm.ADOConnection1, owner);
     model->setTable(table);
     return model;
 }
 
 } // namespace
 
-TFormBank::TFormBank(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("银行设置"), parent), m_table(codeList(dm, QStringLiteral("bank"), this)) {
+TFormBank::TFormBank(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("银行设置"), parent), m_table(codeList(context.dm, QStringLiteral("bank"), this)) {
     setObjectName(QStringLiteral("TFormBank"));
     setClosePolicy(ClosePolicy::PostOrDrop);
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 10},
@@ -31,8 +31,8 @@ TFormBank::TFormBank(TDataModule1& dm, UiServices& services, QWidget* parent)
     resize(560, 420);
 }
 
-TFormJg::TFormJg(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("籍贯代码表设置"), parent), m_table(codeList(dm, QStringLiteral("jg"), this)) {
+TFormJg::TFormJg(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("籍贯代码表设置"), parent), m_table(codeList(context.dm, QStringLiteral("jg"), this)) {
     setObjectName(QStringLiteral("TFormJg"));
     setClosePolicy(ClosePolicy::PostOrDrop);
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 10},
@@ -42,16 +42,16 @@ TFormJg::TFormJg(TDataModule1& dm, UiServices& services, QWidget* parent)
     resize(460, 420);
 }
 
-TFormGwgz::TFormGwgz(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("岗位工种设置"), parent), m_table(codeList(dm, QStringLiteral("gwgz"), this)),
-      m_processes(new QueryModel(dm.ADOConnection1, this)) {
+TFormGwgz::TFormGwgz(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("岗位工种设置"), parent), m_table(codeList(context.dm, QStringLiteral("gwgz"), this)),
+      m_processes(new QueryModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormGwgz"));
     setClosePolicy(ClosePolicy::PostOrDrop);
     try {
         m_processes->open(QStringLiteral("select id,name from workproc"));
         m_processes->fetchAll();
     } catch (const DbError& e) {
-        services.messages.show(e.text());
+        context.services.messages.show(e.text());
     }
     // 工序名称 follows the stored process code; a code whose process was
     // deleted shows nothing.
@@ -79,8 +79,8 @@ TFormGwgz::TFormGwgz(TDataModule1& dm, UiServices& services, QWidget* parent)
     resize(880, 460);
 }
 
-TFormMzdm::TFormMzdm(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("民族代码表"), parent), m_table(codeList(dm, QStringLiteral("mz"), this)) {
+TFormMzdm::TFormMzdm(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("民族代码表"), parent), m_table(codeList(context.dm, QStringLiteral("mz"), this)) {
     setObjectName(QStringLiteral("TFormMzdm"));
     m_table->setReadOnly(true);
     grid()->setReadOnly(true);

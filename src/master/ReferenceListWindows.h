@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableWindow.h"
+#include "WindowContext.h"
 
 class QueryModel;
 class TDataModule1;
@@ -10,7 +11,7 @@ class TableModel;
 class TFormBank : public TableWindow {
     Q_OBJECT
 public:
-    TFormBank(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormBank(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
 
 private:
@@ -21,7 +22,7 @@ private:
 class TFormJg : public TableWindow {
     Q_OBJECT
 public:
-    TFormJg(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormJg(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
 
 private:
@@ -32,7 +33,7 @@ private:
 class TFormGwgz : public TableWindow {
     Q_OBJECT
 public:
-    TFormGwgz(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormGwgz(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
 
 private:
@@ -44,7 +45,7 @@ private:
 class TFormMzdm : public TableWindow {
     Q_OBJECT
 public:
-    TFormMzdm(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormMzdm(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
 
 private:

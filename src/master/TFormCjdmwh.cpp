@@ -5,9 +5,9 @@
 #include "TDataModule1.h"
 #include "TableModel.h"
 
-TFormCjdmwh::TFormCjdmwh(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("加工车间设置"), parent),
-      m_table(new TableModel(dm.ADOConnection1, this)) {
+TFormCjdmwh::TFormCjdmwh(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("加工车间设置"), parent),
+      m_table(new TableModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormCjdmwh"));
     m_table->setTable(QStringLiteral("chejian"));
     grid()->setColumns({

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableWindow.h"
+#include "WindowContext.h"
 
 class TDataModule1;
 class TableModel;
@@ -9,7 +10,7 @@ class TableModel;
 class TFormCjdmwh : public TableWindow {
     Q_OBJECT
 public:
-    TFormCjdmwh(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormCjdmwh(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
 
 private:

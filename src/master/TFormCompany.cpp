@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormCompany::TFormCompany(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_table(new TableModel(dm.ADOConnection1, this)),
+TFormCompany::TFormCompany(WindowContext& context, QWidget* parent)
+    : QDialog(parent), m_services(context.services), m_table(new TableModel(context.dm.ADOConnection1, this)),
       m_binder(new FieldBinder(*m_table, this)), m_picture(new PicturePane(this)) {
     setObjectName(QStringLiteral("TFormCompany"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -88,7 +88,7 @@ TFormCompany::TFormCompany(TDataModule1& dm, UiServices& services, QWidget* pare
         m_table->open();
         beginEdit();
     } catch (const DbError& e) {
-        services.messages.show(e.text());
+        context.services.messages.show(e.text());
     }
 }
 

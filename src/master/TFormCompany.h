@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiServices.h"
+#include "WindowContext.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class TableModel;
 class TFormCompany : public QDialog {
     Q_OBJECT
 public:
-    TFormCompany(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormCompany(WindowContext& context, QWidget* parent = nullptr);
     TableModel* table() const { return m_table; }
     PicturePane* picture() const { return m_picture; }
 

@@ -37,10 +37,10 @@ QLabel* heading(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TFormCpgxsz::TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_services(services), m_products(new TableModel(dm.ADOConnection1, this)),
-      m_processes(new TableModel(dm.ADOConnection1, this)), m_common(new QueryModel(dm.ADOConnection1, this)),
-      m_productGrid(new DataGrid(services.messages, this)), m_processGrid(new DataGrid(services.messages, this)) {
+TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
+    : QWidget(parent), m_dm(context.dm), m_services(context.services), m_products(new TableModel(context.dm.ADOConnection1, this)),
+      m_processes(new TableModel(context.dm.ADOConnection1, this)), m_common(new QueryModel(context.dm.ADOConnection1, this)),
+      m_productGrid(new DataGrid(context.services.messages, this)), m_processGrid(new DataGrid(context.services.messages, this)) {
     setObjectName(QStringLiteral("TFormCpgxsz"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("产品及其工序工价设置"));
@@ -75,7 +75,7 @@ TFormCpgxsz::TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent
         m_common->open(QStringLiteral("select id,name,ckdj from workproc order by id"));
         m_common->fetchAll();
     } catch (const DbError& e) {
-        services.messages.show(e.text());
+        context.services.messages.show(e.text());
     }
     m_common->setCurrencyFields({QStringLiteral("ckdj")});
     GridColumn code{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 30};
@@ -97,7 +97,7 @@ TFormCpgxsz::TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent
     try {
         m_products->open();
     } catch (const DbError& e) {
-        services.messages.show(e.text());
+        context.services.messages.show(e.text());
     }
     m_productGrid->setModel(m_products);
 

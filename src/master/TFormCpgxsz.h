@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiServices.h"
+#include "WindowContext.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class TableModel;
 class TFormCpgxsz : public QWidget {
     Q_OBJECT
 public:
-    TFormCpgxsz(TDataModule1& dm, UiServices& services, QWidget* parent = nullptr);
+    TFormCpgxsz(WindowContext& context, QWidget* parent = nullptr);
 
     TableModel* products() const { return m_products; }
     TableModel* processes() const { return m_processes; }

@@ -4,9 +4,9 @@
 #include "TDataModule1.h"
 #include "TableModel.h"
 
-TFormCygxsz::TFormCygxsz(TDataModule1& dm, UiServices& services, QWidget* parent)
-    : TableWindow(services, QStringLiteral("常用工序设置(用途: 1 方便在具体的设置工作; 2 工种对应工序在这里设置)"), parent),
-      m_table(new TableModel(dm.ADOConnection1, this)) {
+TFormCygxsz::TFormCygxsz(WindowContext& context, QWidget* parent)
+    : TableWindow(context.services, QStringLiteral("常用工序设置(用途: 1 方便在具体的设置工作; 2 工种对应工序在这里设置)"), parent),
+      m_table(new TableModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormCygxsz"));
     m_table->setTable(QStringLiteral("workproc"));
     m_table->setCurrencyFields({QStringLiteral("ckdj")});

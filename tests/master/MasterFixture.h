@@ -5,7 +5,9 @@
 #include "FakeShell.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
+#include "AppState.h"
 #include "UiServices.h"
+#include "WindowContext.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ protected:
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
     TDataModule1 dm;
+    AppState state;
+    WindowContext context{dm, state, services};
 
 private:
     QString m_savedCurrent;

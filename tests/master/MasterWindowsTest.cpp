@@ -49,7 +49,7 @@ int rowOf(TableModel* model, const QString& field, const QString& value) {
 
 TEST_F(MasterFixture, TitleClicksSortFirstDescendingThenFlip) {
     exec("insert into workproc(id, name, ckdj) values('01', '乙', 1), ('02', '甲', 2), ('03', '丙', 3)");
-    auto w = make(new TFormCygxsz(dm, services));
+    auto w = make(new TFormCygxsz(context));
     DataGrid* grid = w->grid();
     auto column = [&](const char* field) {
         QStringList values;
@@ -104,11 +104,11 @@ TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeep
         QString message;
     };
     const QList<Case> cases = {
-        {[&] { return new TFormCjdmwh(dm, services); }, QStringLiteral("chejian"), QStringLiteral("01"),
+        {[&] { return new TFormCjdmwh(context); }, QStringLiteral("chejian"), QStringLiteral("01"),
          QStringLiteral("如果该车间内存在职工，是不能删除的，否则会造成职工存在于不存在的车间中!")},
-        {[&] { return new TFormBank(dm, services); }, QStringLiteral("bank"), QStringLiteral("B1"),
+        {[&] { return new TFormBank(context); }, QStringLiteral("bank"), QStringLiteral("B1"),
          QStringLiteral("如果已经存在职工的开户银行为您所要删除的银行，则不允许删除！")},
-        {[&] { return new TFormJg(dm, services); }, QStringLiteral("jg"), QStringLiteral("J1"),
+        {[&] { return new TFormJg(context); }, QStringLiteral("jg"), QStringLiteral("J1"),
          QStringLiteral("如果存在这个籍贯的职工，那么这个籍贯就不能被删除！")},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeep
 
     // A product with piece-work records.
     messages.clear();
-    auto products = make(new TFormCpgxsz(dm, services));
+    auto products = make(new TFormCpgxsz(context));
     TableModel* model = products->products();
     products->productGrid()->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("P1")));
     products->findChild<RecordNavigator*>(QStringLiteral("ProductNavigator"))->trigger(RecordNavigator::Delete);
@@ -140,7 +140,7 @@ TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeep
 
 TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     addSampleData();
-    auto w = make(new TFormCpgxsz(dm, services));
+    auto w = make(new TFormCpgxsz(context));
     TableModel* products = w->products();
     TableModel* processes = w->processes();
     w->productGrid()->setCurrentRow(rowOf(products, QStringLiteral("dm"), QStringLiteral("P1")));
@@ -184,7 +184,7 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
 
 TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
     addSampleData();
-    auto w = make(new TFormCpgxsz(dm, services));
+    auto w = make(new TFormCpgxsz(context));
     TableModel* products = w->products();
     TableModel* processes = w->processes();
     w->productGrid()->setCurrentRow(rowOf(products, QStringLiteral("dm"), QStringLiteral("P1")));
@@ -207,7 +207,7 @@ TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
 
 TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {
     addSampleData();
-    auto w = make(new TFormCpgxsz(dm, services));
+    auto w = make(new TFormCpgxsz(context));
     TableModel* products = w->products();
     TableModel* processes = w->processes();
     DataGrid* productGrid = w->productGrid();
@@ -237,7 +237,7 @@ TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {
 
 TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
     addSampleData();
-    auto w = make(new TFormCygxsz(dm, services));
+    auto w = make(new TFormCygxsz(context));
     TableModel* model = w->table();
     DataGrid* grid = w->grid();
     const int row = rowOf(model, QStringLiteral("id"), QStringLiteral("G1"));
@@ -283,7 +283,7 @@ TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
 
 TEST_F(MasterFixture, AListWhoseTableCannotBeReadSaysSoAndStaysUsable) {
     exec("drop table mz");
-    auto w = make(new TFormMzdm(dm, services));
+    auto w = make(new TFormMzdm(context));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_NE(w->navigator(), nullptr);
     EXPECT_EQ(w->grid()->rowCount(), 0);
@@ -291,7 +291,7 @@ TEST_F(MasterFixture, AListWhoseTableCannotBeReadSaysSoAndStaysUsable) {
 
 TEST_F(MasterFixture, ListWindowEditsNeitherStoreWhatWasDroppedNorLoseWhatWasTyped) {
     addSampleData();
-    auto w = make(new TFormCjdmwh(dm, services));
+    auto w = make(new TFormCjdmwh(context));
     TableModel* model = w->table();
     DataGrid* grid = w->grid();
     RecordNavigator* navigator = w->navigator();
@@ -345,7 +345,7 @@ TEST_F(MasterFixture, CompanyWindowKeepsExactlyOneRow) {
         for (int i = 0; i < rows; ++i)
             exec("insert into company(name) values('旧公司')");
         {
-            auto w = make(new TFormCompany(dm, services));
+            auto w = make(new TFormCompany(context));
             EXPECT_EQ(w->table()->state(), TableModel::State::Insert) << rows;
             auto* name = w->findChild<QLineEdit*>(QStringLiteral("EditName"));
             name->setFocus();
@@ -365,7 +365,7 @@ TEST_F(MasterFixture, CompanyCancelRestoresAndPictureIsStored) {
     const QString logoPath = folder.file(QStringLiteral("logo.jpg"));
     ASSERT_TRUE(logo.save(logoPath, "JPEG"));
 
-    auto w = make(new TFormCompany(dm, services));
+    auto w = make(new TFormCompany(context));
     EXPECT_EQ(w->table()->state(), TableModel::State::Edit);
     auto* tel = w->findChild<QLineEdit*>(QStringLiteral("EditTel"));
     EXPECT_EQ(tel->text(), QStringLiteral("123"));
@@ -398,7 +398,7 @@ TEST_F(MasterFixture, CompanyCancelRestoresAndPictureIsStored) {
 
 TEST_F(MasterFixture, WorkshopExportIsAWorkbookInTheCurrentFolder) {
     addSampleData();
-    auto w = make(new TFormCjdmwh(dm, services));
+    auto w = make(new TFormCjdmwh(context));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("加工车间设置"));
     QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ExportButton")), Qt::LeftButton);
     const QString file = folder.file(QStringLiteral("加工车间设置.xlsx"));
@@ -426,7 +426,7 @@ TEST_F(MasterFixture, WorkshopExportIsAWorkbookInTheCurrentFolder) {
 TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
     addSampleData();
     exec("insert into gwgz(id, name, gx) values('01', '裁剪工', 'G1'), ('02', '杂工', 'GX')");
-    auto w = make(new TFormGwgz(dm, services));
+    auto w = make(new TFormGwgz(context));
     TableModel* model = w->table();
     EXPECT_EQ(model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("01")), QStringLiteral("gxmc")).toString(),
               QStringLiteral("裁剪"));
@@ -446,7 +446,7 @@ TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
 }
 
 TEST_F(MasterFixture, NationalitiesAreReadOnly) {
-    auto w = make(new TFormMzdm(dm, services));
+    auto w = make(new TFormMzdm(context));
     EXPECT_EQ(w->grid()->rowCount(), 56);
     EXPECT_FALSE(w->navigator()->action(RecordNavigator::Insert)->isVisible());
     EXPECT_FALSE(w->grid()->model()->flags(w->grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
