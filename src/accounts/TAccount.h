@@ -58,6 +58,9 @@ public:
     QString GetAccountName(const QString& fileName);
     // The file name registered for fname, empty unless exactly one row.
     QString GetAccountFileName();
+    // Whether exactly one registry row carries the set name; its database
+    // path then goes to `path` when given.
+    bool IsRegistered(const QString& name, QString* path = nullptr);
 
     // A registry folder of ".\" (as older registries wrote it), "./" or none
     // stands for the program folder.

@@ -1,6 +1,5 @@
 #include "TFormNewAccount.h"
 
-#include "DbQuery.h"
 #include "EnterMovesFocus.h"
 #include "Messages.h"
 #include "TAccount.h"
@@ -121,27 +120,18 @@ void TFormNewAccount::showEvent(QShowEvent* event) {
 
 void TFormNewAccount::createAccountSet() {
     Messages& messages = m_services.messages;
-    DbQuery& q = m_dm.ADOQueryComm2;
     const QString name = m_name->text();
-    const auto registered = [&](const QString& setName) {
-        return OpenSqlChecked(QStringLiteral("select filename,filepath from zt where name=:name"), q,
-                              {{QStringLiteral(":name"), setName}}) == kSuccess &&
-               q.recordCount() == 1;
-    };
-    if (registered(name)) {
-        q.close();
+    TAccount registry(m_dm, messages, m_programFolder);
+    if (registry.IsRegistered(name)) {
         messages.show(QStringLiteral("帐套名称重复,请重新录入帐套名称！"));
         m_name->setFocus();
         return;
     }
-    if (!registered(m_source->text())) {
-        q.close();
+    QString source;
+    if (!registry.IsRegistered(m_source->text(), &source)) {
         messages.show(QStringLiteral("找不到源帐套,无法创建帐套！"));
         return;
     }
-    const QString source = TAccount::registeredPath(q.asString(QStringLiteral("filepath")),
-                                                    q.asString(QStringLiteral("filename")), m_programFolder);
-    q.close();
     if (name.trimmed().isEmpty()) {
         messages.show(QStringLiteral("请录入帐套名称"));
         m_name->setFocus();

@@ -2,11 +2,10 @@
 
 #include "AppState.h"
 #include "DbError.h"
-#include "DbQuery.h"
+#include "OperatorDirectory.h"
 #include "EnterMovesFocus.h"
 #include "IniFile.h"
 #include "Messages.h"
-#include "OperatorPassword.h"
 #include "TDataModule1.h"
 #include "UiServices.h"
 
@@ -192,32 +191,21 @@ void TfrmLogin::buildControls() {
 void TfrmLogin::fillDepartments(const QString& preselect) {
     QSignalBlocker block(m_comboDep);
     m_comboDep->clear();
-    DbQuery& q = m_dm.ADOQueryComm;
     try {
-        // The stored positions refer to the order in which the departments
-        // were entered, whatever index the engine would otherwise read.
-        OpenSql(QStringLiteral("select mc from bumen order by rowid"), q);
-        for (q.first(); !q.eof(); q.next())
-            m_comboDep->addItem(q.asString(0));
+        m_comboDep->addItems(OperatorDirectory(m_dm).departments());
     } catch (const DbError& e) {
         m_ui.messages.error(e.text());
     }
-    q.close();
     m_comboDep->setCurrentIndex(positionIn(preselect, m_comboDep->count()));
 }
 
 void TfrmLogin::fillOperators(const QString& department) {
     m_comboName->clear();
-    DbQuery& q = m_dm.ADOQueryComm;
     try {
-        OpenSql(QStringLiteral("select xm from view_czy where mc=:mc order by bm"), q,
-                {{QStringLiteral(":mc"), department}});
-        for (q.first(); !q.eof(); q.next())
-            m_comboName->addItem(q.asString(0));
+        m_comboName->addItems(OperatorDirectory(m_dm).operatorsOf(department));
     } catch (const DbError& e) {
         m_ui.messages.error(e.text());
     }
-    q.close();
     m_comboName->setCurrentIndex(-1);
 }
 
@@ -252,29 +240,14 @@ void TfrmLogin::onOk() {
         return;
     }
 
-    // The first row decides when two operators share a name.
-    DbQuery& q = m_dm.ADOQueryComm;
-    bool found = false;
-    QString code, name, stored;
+    std::optional<OperatorDirectory::Operator> signedIn;
     try {
-        OpenSql(QStringLiteral("select bm,xm,kl from czy where xm=:xm"), q,
-                {{QStringLiteral(":xm"), m_comboName->itemText(chosen)}});
-        if (!q.isEmpty()) {
-            q.first();
-            found = true;
-            code = q.asString(QStringLiteral("bm"));
-            name = q.asString(QStringLiteral("xm"));
-            stored = q.asString(QStringLiteral("kl"));
-        }
+        signedIn = OperatorDirectory(m_dm).signIn(m_comboName->itemText(chosen), m_editPassword->text());
     } catch (const DbError& e) {
-        q.close();
         m_ui.messages.error(e.text());
         return;
     }
-    q.close();
-
-    // An operator removed since the list was filled cannot sign in.
-    if (!found || !OperatorPassword::matches(stored, m_editPassword->text())) {
+    if (!signedIn) {
         m_ui.messages.show(QStringLiteral("操作员密码有误！"), QStringLiteral("系统信息"),
                            MessageIcon::Error);
         m_editPassword->setFocus();
@@ -282,8 +255,8 @@ void TfrmLogin::onOk() {
         return;
     }
 
-    m_state.operatorCode = code;
-    m_state.operatorName = name;
+    m_state.operatorCode = signedIn->code;
+    m_state.operatorName = signedIn->name;
     rememberChoices();
     accept();
 }

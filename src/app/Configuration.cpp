@@ -13,6 +13,6 @@ bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePas
     state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
     state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
     if (databasePassword)
-        *databasePassword = ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"), kDefaultDatabasePassword);
+        *databasePassword = ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"), Installation::kDefaultDatabasePassword);
     return true;
 }

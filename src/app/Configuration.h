@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Installation.h"
+
 #include <QString>
 
 class Messages;
@@ -11,6 +13,5 @@ struct AppState;
 // effect (LogOn, ClientServer, DataBaseName) are not read. A missing file is
 // reported with "无法读取配置文件！" and the result is false.
 bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePassword,
-                       const QString& fileName = QStringLiteral("jjgz.ini"));
+                       const QString& fileName = Installation::kIniFileName);
 
-inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");

@@ -1,31 +1,35 @@
-// A developer's launcher for the windows that exist so far, over the current
-// account set of a program folder. It also takes screenshots for review:
+// A developer's launcher for the catalogued windows, over the current account
+// set of a program folder. It also takes screenshots for review:
 //   jjgz-launcher --home DIR [--open TFormName] [--screenshot out.png]
 #include "AppState.h"
+#include "Configuration.h"
 #include "DbError.h"
-#include "WindowContext.h"
 #include "FileDialogs.h"
-#include "ReferenceListWindows.h"
+#include "ProgramWindows.h"
 #include "Shell.h"
 #include "TDataModule1.h"
-#include "TFormCjdmwh.h"
-#include "TFormCompany.h"
-#include "TFormCpgxsz.h"
-#include "TFormCygxsz.h"
 #include "UiServices.h"
 #include "WidgetMessages.h"
+#include "WindowCatalogue.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QTimer>
 
-#include <functional>
-#include <map>
+namespace {
+
+void openWindow(const WindowEntry& entry, WindowContext& context) {
+    QWidget* w = entry.factory(context, nullptr);
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->exec();
+    else
+        w->show();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -45,36 +49,29 @@ int main(int argc, char** argv) {
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
-    QSettings ini(home + QStringLiteral("jjgz.ini"), QSettings::IniFormat);
-    TDataModule1 dm(messages, ini.value(QStringLiteral("DataBase/Password"), QStringLiteral("pkelmov735y")).toString());
+    AppState state;
+    state.programFolder = home;
+    QString password;
+    if (!LoadConfiguration(state, messages, &password))
+        return 1;
+    TDataModule1 dm(messages, password);
     try {
-        dm.openDatabase(dm.ADOConnection1, ini.value(QStringLiteral("Account/File")).toString());
+        dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
     } catch (const DbError& e) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
         return 1;
     }
-
-    AppState state;
-    state.programFolder = home;
     WindowContext context{dm, state, services};
-    const std::map<QString, std::function<QWidget*()>> windows = {
-        {QStringLiteral("TFormCjdmwh"), [&] { return new TFormCjdmwh(context); }},
-        {QStringLiteral("TFormCygxsz"), [&] { return new TFormCygxsz(context); }},
-        {QStringLiteral("TFormCpgxsz"), [&] { return new TFormCpgxsz(context); }},
-        {QStringLiteral("TFormBank"), [&] { return new TFormBank(context); }},
-        {QStringLiteral("TFormJg"), [&] { return new TFormJg(context); }},
-        {QStringLiteral("TFormGwgz"), [&] { return new TFormGwgz(context); }},
-        {QStringLiteral("TFormMzdm"), [&] { return new TFormMzdm(context); }},
-        {QStringLiteral("TFormCompany"), [&] { return new TFormCompany(context); }},
-    };
+    WindowCatalogue catalogue;
+    registerProgramWindows(catalogue);
 
     const QString open = option(QStringLiteral("--open"));
     const QString screenshot = option(QStringLiteral("--screenshot"));
     if (!open.isEmpty()) {
-        auto it = windows.find(open);
-        if (it == windows.end())
+        const WindowEntry* entry = catalogue.forWindow(open);
+        if (entry == nullptr)
             return 2;
-        QWidget* w = it->second();
+        QWidget* w = entry->factory(context, nullptr);
         w->setWindowState(Qt::WindowNoState);
         if (!qobject_cast<QDialog*>(w))
             w->resize(w->size().expandedTo(QSize(1000, 560)));
@@ -92,15 +89,9 @@ int main(int argc, char** argv) {
     launcher.setWindowTitle(QStringLiteral("开发用窗口列表"));
     auto* layout = new QGridLayout(&launcher);
     int n = 0;
-    for (const auto& [name, make] : windows) {
-        auto* button = new QPushButton(name, &launcher);
-        QObject::connect(button, &QPushButton::clicked, [make = make] {
-            QWidget* w = make();
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->exec();
-            else
-                w->show();
-        });
+    for (const WindowEntry& entry : catalogue.entries()) {
+        auto* button = new QPushButton(entry.windowName, &launcher);
+        QObject::connect(button, &QPushButton::clicked, [&context, entry] { openWindow(entry, context); });
         layout->addWidget(button, n / 2, n % 2);
         ++n;
     }

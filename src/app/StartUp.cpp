@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "Installation.h"
+
 #include "Configuration.h"
 #include "DbError.h"
 #include "Helpers.h"
@@ -8,14 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-QString accountFilePath(const AppState& state) {
-    QString file = state.accountFile;
-    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo(file).isRelative())
-        return QDir::cleanPath(QDir(state.programFolder).absoluteFilePath(file));
-    return file;
-}
 
 std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& messages, StartupUi& ui) {
     auto program = std::make_unique<StartedProgram>();
@@ -29,7 +23,7 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
     program->dm = std::make_unique<TDataModule1>(messages, password);
     TDataModule1& dm = *program->dm;
 
-    const QString systemDb = programFolder + QStringLiteral("db.mdb");
+    const QString systemDb = programFolder + Installation::kSystemDatabaseFileName;
     try {
         dm.openDatabase(dm.ADOConnection2, systemDb);
     } catch (const DbError&) {

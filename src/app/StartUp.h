@@ -35,7 +35,3 @@ struct StartedProgram {
 // set chooser and manager, account database, sign-in. Null when a step ends
 // the program (its message has been shown).
 std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& messages, StartupUi& ui);
-
-// The account set file as the database connection opens it: a relative path
-// (such as "./演示.mdb" from the registry) is taken from the program folder.
-QString accountFilePath(const AppState& state);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "UiServices.h"
+#include "WindowCatalogue.h"
 #include "WindowContext.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 struct AppState;
@@ -34,24 +34,10 @@ class TDataModule1;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    enum class Presentation {
-        Docked,   // a sub-window of the client area, not blocking
-        Modal,    // a dialog run modally
-        Separate, // a top-level window of its own, not blocking
-    };
-    // Makes a new window each time; the parent is null for docked windows and
-    // the main window otherwise.
-    using WindowFactory = std::function<QWidget*(QWidget* parent)>;
-
-    TFormMain(TDataModule1& dm, AppState& state, UiServices& services, QWidget* parent = nullptr);
+    // Every action with a window in the catalogue opens it; the others are
+    // shown disabled with the hint "尚未提供".
+    TFormMain(WindowContext& context, const WindowCatalogue& catalogue, QWidget* parent = nullptr);
     ~TFormMain() override;
-
-    // Lets an action open a window and enables it; a later call replaces the
-    // window. The main window provides the windows it knows; start-up adds
-    // the others' (for a modal one the factory returns a QDialog, which is run
-    // and freed). Ignored for the hidden actions and for 数据备份, 退出, 帮助,
-    // 关于 and 公司信息, which the main window carries out itself.
-    void provideWindow(const QString& actionName, Presentation presentation, WindowFactory factory);
 
     // Hides what the signed-in operator may not use, fills the operator and
     // backup panels and registers the modules the program adds itself. Run
@@ -80,7 +66,6 @@ public:
 
     inline static const QString kRemoteSupportUrl = QStringLiteral("https://support.example.com/jjgz/remote.html");
     inline static const QString kCustomDevelopmentUrl = QStringLiteral("https://support.example.com/jjgz/custom.html");
-    inline static const QString kHelpFileName = QStringLiteral("help.html");
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -95,17 +80,15 @@ private:
         QAction* item;
         QList<MenuEntry> entries;
     };
-    struct Opener {
-        Presentation presentation;
-        WindowFactory factory;
-    };
 
     void createActions();
     void createMenus();
     void createToolBar();
     void createNavigationBar();
     void createStatusBar();
-    void provideKnownWindows();
+    void provideCataloguedWindows(const WindowCatalogue& catalogue);
+    static bool isOwnAction(const QString& actionName);
+    static void markProvided(QAction* action);
     QAction* mirror(QAction* action, const QString& caption, QObject* owner);
 
     void openWindow(const QString& actionName);
@@ -115,19 +98,18 @@ private:
     void gateMenus();
     void gateToolBar();
     void showBackupMode();
-    void registerModule(const QString& actionName, const QString& caption, int actor, bool regainPermissionWindow);
     void gateNavigation();
     void refreshLogo();
     bool closeOpenedWindows();
     void backupAtExit();
 
+    WindowContext& m_context;
     TDataModule1& m_dm;
     AppState& m_state;
     UiServices& m_services;
-    WindowContext m_context;
     QHash<QString, QAction*> m_actions;
     QList<QAction*> m_actionOrder;
-    QHash<QString, Opener> m_openers;
+    QHash<QString, WindowEntry> m_openers;
     QList<TopMenu> m_menus;
     QToolBar* m_toolBar = nullptr;
     QHash<QString, QAction*> m_toolEntries;

@@ -3,6 +3,7 @@
 #include "FileDialogs.h"
 #include "Helpers.h"
 #include "ProgramFolder.h"
+#include "ProgramWindows.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "StartUp.h"
@@ -10,6 +11,7 @@
 #include "TDataModule1.h"
 #include "TFormMain.h"
 #include "UiServices.h"
+#include "WindowCatalogue.h"
 #include "WidgetMessages.h"
 
 #include <QApplication>
@@ -48,7 +50,10 @@ int main(int argc, char** argv) {
     if (!program)
         return 0;
 
-    TFormMain mainWindow(*program->dm, program->state, services);
+    WindowCatalogue catalogue;
+    registerProgramWindows(catalogue);
+    WindowContext context{*program->dm, program->state, services};
+    TFormMain mainWindow(context, catalogue);
     mainWindow.applySignedInOperator();
     // The whole screen also where no window manager maximises windows.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

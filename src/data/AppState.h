@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Installation.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 // The program-wide values every window may read, set by start-up, the
@@ -20,5 +24,15 @@ struct AppState {
 
     QString skinFile;
 
-    QString iniPath() const { return programFolder + QStringLiteral("jjgz.ini"); }
+    QString iniPath() const { return programFolder + Installation::kIniFileName; }
 };
+
+// The account database of the state: a relative file name is taken in the
+// program folder; "\\" separators of older settings are accepted.
+inline QString accountFilePath(const AppState& state) {
+    QString file = state.accountFile;
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(file).isRelative())
+        return QDir::cleanPath(QDir(state.programFolder).absoluteFilePath(file));
+    return file;
+}

@@ -1,3 +1,5 @@
+// Each look-up reads through a query of its own, so that a caller walking the
+// rows of a shared query can look codes up per row without losing its place.
 #include "TCj.h"
 #include "TChanPin.h"
 #include "TCompany.h"
@@ -7,7 +9,7 @@
 #include "TDataModule1.h"
 
 void TCj::GetCjxx() {
-    DbQuery& q = m_dm.ADOQueryComm;
+    DbQuery q(m_dm.ADOConnection1);
     const bool found = OpenSqlChecked(QStringLiteral("select mc from chejian where dm=:dm"), q,
                                       {{QStringLiteral(":dm"), fDm}}) == kSuccess &&
                        q.recordCount() == 1;
@@ -16,7 +18,7 @@ void TCj::GetCjxx() {
 }
 
 void TChanPin::GetCPxx() {
-    DbQuery& q = m_dm.ADOQueryComm;
+    DbQuery q(m_dm.ADOConnection1);
     const bool found = OpenSqlChecked(QStringLiteral("select mc,jldw,dj from pinming where dm=:dm"), q,
                                       {{QStringLiteral(":dm"), fDm}}) == kSuccess &&
                        q.recordCount() == 1;
@@ -27,7 +29,7 @@ void TChanPin::GetCPxx() {
 }
 
 void TGx::GetGxxx() {
-    DbQuery& q = m_dm.ADOQueryComm;
+    DbQuery q(m_dm.ADOConnection1);
     const bool found =
         OpenSqlChecked(QStringLiteral("select gxmc,dj,mrbzgzl from pmgx where pmdm=:pmdm and gxdm=:gxdm"), q,
                        {{QStringLiteral(":pmdm"), fpmdm}, {QStringLiteral(":gxdm"), fgxdm}}) == kSuccess &&
@@ -44,7 +46,7 @@ void TGx::GetGxxx() {
 }
 
 void TCompany::GetInf() {
-    DbQuery& q = m_dm.ADOQueryComm;
+    DbQuery q(m_dm.ADOConnection1);
     OpenSql(QStringLiteral("select name,Short_Name,address,tel,fax,manager,account from company"), q);
     const bool any = !q.isEmpty();
     fName = any ? q.asString(0) : QString();
@@ -55,4 +57,12 @@ void TCompany::GetInf() {
     fManager = any ? q.asString(5) : QString();
     fAccount = any ? q.asString(6) : QString();
     q.close();
+}
+
+QByteArray TCompany::GetPicture() {
+    DbQuery q(m_dm.ADOConnection1);
+    OpenSql(QStringLiteral("select picture from company"), q);
+    if (q.isEmpty() || q.isNull(QStringLiteral("picture")))
+        return {};
+    return q.value(QStringLiteral("picture")).toByteArray();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class TDataModule1;
@@ -10,6 +11,8 @@ class TCompany {
 public:
     explicit TCompany(TDataModule1& dm) : m_dm(dm) {}
     void GetInf();
+    // The logo of the first profile row; empty when there is none.
+    QByteArray GetPicture();
 
     QString fName;
     QString fShortName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Installation.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -11,11 +13,10 @@ class Messages;
 // file, the system database and account sets built from the schema scripts.
 namespace Setup {
 
-inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");
-inline const QString kIniFileName = QStringLiteral("jjgz.ini");
-inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
-// The user guide in the program folder.
-inline const QString kHelpFileName = QStringLiteral("help.html");
+using Installation::kDefaultDatabasePassword;
+using Installation::kHelpFileName;
+using Installation::kIniFileName;
+using Installation::kSystemDatabaseFileName;
 inline const QString kCleanSetName = QStringLiteral("标准");
 inline const QString kDemoSetName = QStringLiteral("演示");
 // Operator 1 of every account set; signs in with an empty password.

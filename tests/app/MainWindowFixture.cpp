@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "DbQuery.h"
+#include "ProgramWindows.h"
 #include "Setup.h"
 #include "TFormMain.h"
 
@@ -21,6 +22,7 @@ MainWindowFixture::MainWindowFixture() : dm(messages, Setup::kDefaultDatabasePas
     state.accountFile = accountPath;
     dm.openDatabase(dm.ADOConnection2, folder.file(Setup::kSystemDatabaseFileName));
     dm.openDatabase(dm.ADOConnection1, accountPath);
+    registerProgramWindows(catalogue);
     messages.clear();
 }
 
@@ -34,7 +36,7 @@ std::unique_ptr<TFormMain> MainWindowFixture::makeWindow(int operatorNumber) {
     OpenSql(QStringLiteral("select xm from czy where bm = :bm"), q, {{QStringLiteral(":bm"), operatorNumber}});
     state.operatorCode = QString::number(operatorNumber);
     state.operatorName = q.isEmpty() ? QString() : q.asString(0);
-    return std::make_unique<TFormMain>(dm, state, services);
+    return std::make_unique<TFormMain>(context, catalogue);
 }
 
 int MainWindowFixture::addOperatorWithoutPermissions() {

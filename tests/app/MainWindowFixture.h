@@ -7,6 +7,8 @@
 #include "TDataModule1.h"
 #include "TempFolder.h"
 #include "UiServices.h"
+#include "WindowCatalogue.h"
+#include "WindowContext.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -75,6 +77,9 @@ protected:
     UiServices services{messages, fileDialogs, shell};
     TDataModule1 dm;
     AppState state;
+    WindowContext context{dm, state, services};
+    // The program's windows; a test may add its own before making a window.
+    WindowCatalogue catalogue;
     QString accountPath;
 
 private:

@@ -7,7 +7,9 @@
 #include "Setup.h"
 #include "TFormAbout.h"
 #include "TFormCompany.h"
+#include "Installation.h"
 #include "TFormMain.h"
+#include "WindowCatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,10 +101,10 @@ bool isHidden(const QString& name) {
 
 // Gives the five tool bar actions a window, so that only the permission
 // check can disable their buttons.
-void provideToolWindows(TFormMain& w) {
+void provideToolWindows(WindowCatalogue& catalogue) {
     for (const char* name : {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr", "ActionZgjbqkwh", "ActionGzffys"})
-        w.provideWindow(QString::fromLatin1(name), TFormMain::Presentation::Docked,
-                        [](QWidget* parent) { return new QWidget(parent); });
+        catalogue.add({QStringLiteral("Tool") + QString::fromLatin1(name), QString::fromLatin1(name),
+                       Presentation::Docked, [](WindowContext&, QWidget* parent) { return new QWidget(parent); }});
 }
 
 } // namespace
@@ -349,22 +351,24 @@ TEST_F(MainWindow, WindowActionsDockANewWindowEachTime) {
 }
 
 TEST_F(MainWindow, ProvidedWindowsOpenSeparateOrModalAndTheOwnFunctionsStay) {
+    int made = 0;
+    catalogue.add({QStringLiteral("Departments"), QStringLiteral("ActionBumen"), Presentation::Separate,
+                   [&](WindowContext&, QWidget* parent) {
+                       ++made;
+                       auto* window = new QWidget(parent);
+                       window->setObjectName(QStringLiteral("Departments"));
+                       return window;
+                   }});
+    QPointer<QDialog> dialog;
+    catalogue.add({QStringLiteral("Password"), QStringLiteral("ActionKlxg"), Presentation::Modal,
+                   [&](WindowContext&, QWidget* parent) {
+                       dialog = new QDialog(parent);
+                       return dialog.data();
+                   }});
+    catalogue.add({QStringLiteral("NotExit"), QStringLiteral("ActionTc"), Presentation::Docked,
+                   [&](WindowContext&, QWidget* parent) { return new QWidget(parent); }});
     auto w = makeWindow();
     w->show();
-    int made = 0;
-    w->provideWindow(QStringLiteral("ActionBumen"), TFormMain::Presentation::Separate, [&](QWidget* parent) {
-        ++made;
-        auto* window = new QWidget(parent);
-        window->setObjectName(QStringLiteral("Departments"));
-        return window;
-    });
-    QPointer<QDialog> dialog;
-    w->provideWindow(QStringLiteral("ActionKlxg"), TFormMain::Presentation::Modal, [&](QWidget* parent) {
-        dialog = new QDialog(parent);
-        return dialog.data();
-    });
-    w->provideWindow(QStringLiteral("ActionTc"), TFormMain::Presentation::Docked,
-                     [&](QWidget* parent) { return new QWidget(parent); });
     EXPECT_TRUE(w->action(QStringLiteral("ActionBumen"))->isEnabled());
     EXPECT_NE(w->action(QStringLiteral("ActionBumen"))->toolTip(), QStringLiteral("尚未提供"));
 
@@ -433,7 +437,7 @@ TEST_F(MainWindow, WebPageItemsOpenTheSupportPages) {
 
 TEST_F(MainWindow, HelpOpensTheInstalledGuideOrSaysItIsMissing) {
     auto w = makeWindow();
-    const QString guide = folder.file(TFormMain::kHelpFileName);
+    const QString guide = folder.file(Installation::kHelpFileName);
     QFile file(guide);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("计件工资管理系统 使用说明")));
@@ -533,7 +537,8 @@ TEST_F(MainWindow, ResizingReloadsTheProfileAndALogoRemovedFromItGoes) {
 
 TEST_F(MainWindow, TitleRefreshBeforeTheDatabaseIsOpenChangesNothing) {
     TDataModule1 closed(messages, Setup::kDefaultDatabasePassword);
-    TFormMain w(closed, state, services);
+    WindowContext closedContext{closed, state, services};
+    TFormMain w(closedContext, catalogue);
     const QString before = w.windowTitle();
     EXPECT_NO_THROW(w.refreshTitle());
     EXPECT_NO_THROW(w.resize(900, 700));
@@ -617,11 +622,11 @@ TEST_F(MainWindow, MenusToolBarAndNavigationFollowTheOperatorsPermissions) {
           "统计报表", "技术支持"},
          true},
     };
+    provideToolWindows(catalogue);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int who = c.operatorNumber();
         auto w = makeWindow(who);
-        provideToolWindows(*w);
         // What the rules give before the window registers anything.
         QHash<QString, bool> expected;
         for (QAction* a : w->actions())
@@ -718,5 +723,34 @@ TEST_F(MainWindow, ModulesAddedByTheProgramAreOfferedToEverybodyOnlyAtTheStartTh
     // Later starts register nothing twice.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from modules where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")), 2);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from permission where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")), 2);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Every catalogued window opens: those with an action from the main window
+// (docked in the client area, or modally), the others from their factory.
+TEST_F(MainWindow, EveryCataloguedWindowOpens) {
+    auto w = makeWindow();
+    w->show();
+    ASSERT_FALSE(catalogue.entries().isEmpty());
+    for (const WindowEntry& entry : catalogue.entries()) {
+        SCOPED_TRACE(entry.windowName.toStdString());
+        if (entry.actionName.isEmpty() || entry.presentation != Presentation::Docked) {
+            QWidget* window = entry.factory(context, w.get());
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->objectName(), entry.windowName);
+            delete window;
+            continue;
+        }
+        QAction* a = w->action(entry.actionName);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        const QList<QMdiSubWindow*> frames = w->clientArea()->subWindowList();
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_EQ(frames.first()->widget()->objectName(), entry.windowName);
+        frames.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w->clientArea()->subWindowList().isEmpty());
+    }
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }

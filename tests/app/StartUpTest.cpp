@@ -39,8 +39,8 @@ struct ScriptedUi : StartupUi {
 };
 
 // A demo installation in a temporary folder, started with scripted windows.
-struct Installation {
-    Installation() {
+struct InstalledFolder {
+    InstalledFolder() {
         Setup::Options options;
         options.demo = true;
         Setup::layOutProgramFolder(folder.path(), options, messages);
@@ -67,7 +67,7 @@ const QString kDemoFile = Setup::kDemoSetName + QStringLiteral(".mdb");
 } // namespace
 
 TEST(StartUp, RunsToTheSignInAndKeepsTheCurrentSet) {
-    Installation in;
+    InstalledFolder in;
     auto program = in.start();
     ASSERT_TRUE(program);
     EXPECT_EQ(in.ui.shown, kFullRun);
@@ -78,7 +78,7 @@ TEST(StartUp, RunsToTheSignInAndKeepsTheCurrentSet) {
 }
 
 TEST(StartUp, MissingConfigurationEndsTheProgram) {
-    Installation in;
+    InstalledFolder in;
     QFile::remove(in.folder.file(QStringLiteral("jjgz.ini")));
     EXPECT_FALSE(in.start());
     EXPECT_EQ(in.messages.texts(), QStringList{QStringLiteral("无法读取配置文件！")});
@@ -86,7 +86,7 @@ TEST(StartUp, MissingConfigurationEndsTheProgram) {
 }
 
 TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndTheChooserStillShows) {
-    Installation in;
+    InstalledFolder in;
     in.writeFile(QStringLiteral("db.mdb"), QByteArray(8192, '\x5a'));
     auto program = in.start();
     EXPECT_EQ(in.messages.texts(), (QStringList{QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"),
@@ -98,18 +98,18 @@ TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndTheChooserStillShows) {
 TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
     struct Case {
         const char* what;
-        std::function<void(Installation&)> arrange;
+        std::function<void(InstalledFolder&)> arrange;
     };
     const QList<Case> cases = {
-        {"missing file", [](Installation& in) { QFile::remove(in.folder.file(kDemoFile)); }},
-        {"not a database", [](Installation& in) { in.writeFile(kDemoFile, "not a database"); }},
+        {"missing file", [](InstalledFolder& in) { QFile::remove(in.folder.file(kDemoFile)); }},
+        {"not a database", [](InstalledFolder& in) { in.writeFile(kDemoFile, "not a database"); }},
         {"another password",
-         [](Installation& in) { in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x")); }},
+         [](InstalledFolder& in) { in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x")); }},
         {"file still None",
-         [](Installation& in) { in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None")); }},
+         [](InstalledFolder& in) { in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None")); }},
     };
     for (const Case& c : cases) {
-        Installation in;
+        InstalledFolder in;
         c.arrange(in);
         EXPECT_FALSE(in.start()) << c.what;
         EXPECT_EQ(in.messages.texts().value(in.messages.texts().size() - 1), QStringLiteral("无法连接到数据库!")) << c.what;
@@ -118,7 +118,7 @@ TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
 }
 
 TEST(StartUp, WithoutAnAccountSectionTheManagerPicksTheSet) {
-    Installation in;
+    InstalledFolder in;
     IniFile ini(in.folder.file(QStringLiteral("jjgz.ini")));
     ASSERT_TRUE(ini.load());
     QFile::remove(in.folder.file(QStringLiteral("jjgz.ini")));
@@ -147,12 +147,12 @@ TEST(StartUp, WithoutAnAccountSectionTheManagerPicksTheSet) {
 }
 
 TEST(StartUp, CancellingTheManagerOrTheSignInEndsTheProgram) {
-    Installation manager;
+    InstalledFolder manager;
     manager.ui.askForOther = true;
     EXPECT_FALSE(manager.start());
     EXPECT_FALSE(manager.ui.shown.contains(QStringLiteral("sign-in")));
 
-    Installation signIn;
+    InstalledFolder signIn;
     signIn.ui.signInSucceeds = false;
     EXPECT_FALSE(signIn.start());
     EXPECT_EQ(signIn.ui.shown, (QStringList{"splash", "chooser", "sign-in"}));

@@ -1,3 +1,4 @@
+#include "DbQuery.h"
 #include "MasterFixture.h"
 #include "TCj.h"
 #include "TChanPin.h"
@@ -53,4 +54,33 @@ TEST_F(MasterFixture, CompanyProfileReadsTheFirstRowOrNothing) {
     EXPECT_EQ(company.fManager, QStringLiteral("陈"));
     EXPECT_EQ(company.fAccount, QStringLiteral("6222"));
     EXPECT_TRUE(company.fZip.isEmpty());
+}
+
+// An entry or review window walks the rows of the shared query and looks each
+// code up; the look-ups must leave that walk where it was.
+TEST_F(MasterFixture, LookupsLeaveTheSharedQueryWhereItWas) {
+    addSampleData();
+    DbQuery& walk = dm.ADOQueryComm;
+    OpenSql(QStringLiteral("select dm from pinming order by dm"), walk);
+    ASSERT_GE(walk.recordCount(), 2);
+    walk.first();
+    walk.next();
+    const QString second = walk.asString(QStringLiteral("dm"));
+
+    TCj cj(dm);
+    cj.fDm = QStringLiteral("01");
+    cj.GetCjxx();
+    TChanPin product(dm);
+    product.fDm = QStringLiteral("P1");
+    product.GetCPxx();
+    TGx gx(dm);
+    gx.fpmdm = QStringLiteral("P1");
+    gx.fgxdm = QStringLiteral("G2");
+    gx.GetGxxx();
+    TCompany company(dm);
+    company.GetInf();
+
+    ASSERT_TRUE(walk.isOpen());
+    EXPECT_EQ(walk.asString(QStringLiteral("dm")), second);
+    walk.close();
 }

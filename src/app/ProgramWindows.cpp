@@ -1,0 +1,5 @@
+#include "ProgramWindows.h"
+
+#include "MasterWindows.h"
+
+void registerProgramWindows(WindowCatalogue& catalogue) { registerMasterWindows(catalogue); }
