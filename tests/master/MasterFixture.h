@@ -3,13 +3,13 @@
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
+#include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "TempFolder.h"
 #include "UiServices.h"
 
 #include <gtest/gtest.h>
 
-// A fresh clean program folder with its account set open on ADOConnection1,
+// A fresh clean program folder (a copy of the installation) with its account set open on ADOConnection1,
 // the program folder made current, and scripted services.
 class MasterFixture : public ::testing::Test {
 protected:
@@ -22,7 +22,7 @@ protected:
     // a native place and one employee using them, with one piece-work record.
     void addSampleData();
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(false)};
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;
