@@ -19,10 +19,6 @@ QString connectionName() {
 } // namespace
 
 AccountFixture::AccountFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    Setup::Options options;
-    options.demo = true;
-    options.employees = 12;
-    Setup::layOutProgramFolder(folder.path(), options, messages);
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(folder.path());
     state.programFolder = folder.path();

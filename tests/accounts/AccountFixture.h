@@ -5,8 +5,8 @@
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
+#include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "TempFolder.h"
 #include "UiServices.h"
 
 #include <QByteArray>
@@ -48,7 +48,7 @@ protected:
     // The account set files in the program folder.
     QStringList databaseFiles() const;
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(true, 12)};
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;

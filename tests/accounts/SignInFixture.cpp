@@ -9,11 +9,6 @@
 #include <QFile>
 
 SignInFixture::SignInFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    Setup::Options options;
-    options.demo = true;
-    options.employees = 4;
-    options.pieceRecords = 8;
-    Setup::layOutProgramFolder(folder.path(), options, messages);
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(folder.path());
 

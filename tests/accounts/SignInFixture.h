@@ -5,8 +5,8 @@
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
+#include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "TempFolder.h"
 #include "UiServices.h"
 
 #include <QByteArray>
@@ -35,7 +35,7 @@ protected:
 
     std::unique_ptr<TfrmLogin> makeWindow();
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(true, 4, 8)};
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;

@@ -239,10 +239,9 @@ TEST_F(TAccountTest, OpenChecksTheFileAndRegistersItOnce) {
     ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
     textFile.write(QByteArray("这不是数据库。\n").repeated(200));
     textFile.close();
-    TempFolder otherInstallation;
-    Setup::Options other;
+    Setup::Options other = testInstallation(false);
     other.databasePassword = QStringLiteral("another-password");
-    Setup::layOutProgramFolder(otherInstallation.path(), other, messages);
+    const ProgramFolder otherInstallation(other);
     const QString foreign = otherInstallation.file(Setup::kCleanSetName + QStringLiteral(".mdb"));
     messages.clear();
 

@@ -8,11 +8,6 @@
 #include <QDir>
 
 MainWindowFixture::MainWindowFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    Setup::Options options;
-    options.demo = true;
-    options.employees = 6;
-    options.pieceRecords = 40;
-    Setup::layOutProgramFolder(folder.path(), options, messages);
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(folder.path());
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AppState.h"
+#include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
-#include "FileDialogs.h"
+#include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "TempFolder.h"
 #include "UiServices.h"
 #include "WindowCatalogue.h"
 #include "WindowContext.h"
@@ -15,37 +15,6 @@
 #include <memory>
 
 class TFormMain;
-
-// Answers file dialogs from a script and records what each proposed; a
-// dialog without a scripted answer fails the test and is cancelled.
-class ProposalRecordingDialogs final : public FileDialogs {
-public:
-    void scriptAnswer(const QString& path) { m_answers.append(path); }
-    const QStringList& proposals() const { return m_proposals; }
-    const QStringList& filters() const { return m_filters; }
-
-    QString openFile(QWidget*, const QString&, const QString& folder, const QString& filter) override {
-        return answer(folder, filter);
-    }
-    QString saveFile(QWidget*, const QString&, const QString& proposedPath, const QString& filter) override {
-        return answer(proposedPath, filter);
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString& folder) override { return answer(folder, {}); }
-
-private:
-    QString answer(const QString& proposal, const QString& filter) {
-        m_proposals.append(proposal);
-        m_filters.append(filter);
-        if (m_answers.isEmpty()) {
-            ADD_FAILURE() << "unexpected file dialog";
-            return {};
-        }
-        return m_answers.takeFirst();
-    }
-    QStringList m_answers;
-    QStringList m_proposals;
-    QStringList m_filters;
-};
 
 // A small demo program folder in a temporary directory, made current, with
 // the demo account set open and signed in as the administrator: the start a
@@ -70,9 +39,9 @@ protected:
     bool holds(int operatorNumber, const QString& actionName);
     void setBackupRow(const QString& folder, bool automatic);
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(true, 6, 40)};
     FakeMessages messages;
-    ProposalRecordingDialogs fileDialogs;
+    FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
     TDataModule1 dm;

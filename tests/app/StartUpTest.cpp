@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 #include "StartUp.h"
 #include "TDataModule1.h"
+#include "ProgramFolder.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -40,12 +41,6 @@ struct ScriptedUi : StartupUi {
 
 // A demo installation in a temporary folder, started with scripted windows.
 struct InstalledFolder {
-    InstalledFolder() {
-        Setup::Options options;
-        options.demo = true;
-        Setup::layOutProgramFolder(folder.path(), options, messages);
-        messages.clear();
-    }
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile f(folder.file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -56,7 +51,7 @@ struct InstalledFolder {
     }
     std::unique_ptr<StartedProgram> start() { return StartUp(folder.path(), messages, ui); }
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(true)};
     FakeMessages messages;
     ScriptedUi ui;
 };

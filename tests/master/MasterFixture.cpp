@@ -6,8 +6,6 @@
 #include <QDir>
 
 MasterFixture::MasterFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    Setup::Options options;
-    Setup::layOutProgramFolder(folder.path(), options, messages);
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(folder.path());
     dm.openDatabase(dm.ADOConnection1, folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));

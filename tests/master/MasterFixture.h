@@ -3,15 +3,15 @@
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
+#include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "TempFolder.h"
 #include "AppState.h"
 #include "UiServices.h"
 #include "WindowContext.h"
 
 #include <gtest/gtest.h>
 
-// A fresh clean program folder with its account set open on ADOConnection1,
+// A fresh clean program folder (a copy of the installation) with its account set open on ADOConnection1,
 // the program folder made current, and scripted services.
 class MasterFixture : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
     // a native place and one employee using them, with one piece-work record.
     void addSampleData();
 
-    TempFolder folder;
+    ProgramFolder folder{testInstallation(false)};
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;

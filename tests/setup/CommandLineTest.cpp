@@ -106,8 +106,7 @@ TEST(CommandLine, LaysOutAFolderAndReportsProgress) {
 }
 
 TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
-    TempFolder folder;
-    layOut(folder.path(), testOptions(false));
+    const ProgramFolder folder(testOptions(false));
     writeFileBytes(folder.file(QStringLiteral("jjgz.ini")), "[Account]\nName=mine\n");
     const QByteArray systemBefore = fileBytes(folder.file(QStringLiteral("db.mdb")));
 
@@ -123,8 +122,7 @@ TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
 }
 
 TEST(ExistingFolder, IsReplacedWithForce) {
-    TempFolder folder;
-    layOut(folder.path(), testOptions(false));
+    const ProgramFolder folder(testOptions(false));
     writeFileBytes(folder.file(QStringLiteral("其它文件.txt")), "kept");
 
     const ToolRun run = runTool({QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("5"),

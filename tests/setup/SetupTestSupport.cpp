@@ -44,13 +44,7 @@ void layOut(const QString& dir, const Setup::Options& options) {
 
 const InstalledFolders& installedFolders() {
     // Made on first use and removed when the test program ends.
-    static InstalledFolders folders;
-    static const bool laidOut = [] {
-        layOut(folders.clean.path(), testOptions(false));
-        layOut(folders.demo.path(), testOptions(true));
-        return true;
-    }();
-    Q_UNUSED(laidOut);
+    static const InstalledFolders folders;
     return folders;
 }
 

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "FakeMessages.h"
+#include "ProgramFolder.h"
 #include "Setup.h"
 #include "TempFolder.h"
 
@@ -11,10 +12,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-
-// The day the demo books of the tests are made relative to: the demo month
-// is February 2024, a leap month.
-inline const QDate kTestToday(2024, 3, 15);
 
 // A database of a laid-out program folder, opened through the engine with
 // the installation's password.
@@ -33,11 +30,11 @@ private:
     DbConnection m_connection;
 };
 
-// Program folders laid out once per test program: a clean one and a demo
-// one, both relative to kTestToday.
+// Program folders made once per test program, copies of the kept
+// installations: a clean one and a demo one, both relative to kTestToday.
 struct InstalledFolders {
-    TempFolder clean;
-    TempFolder demo;
+    ProgramFolder clean{testInstallation(false)};
+    ProgramFolder demo{testInstallation(true)};
 };
 const InstalledFolders& installedFolders();
 

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+FakeMessages::~FakeMessages() { verify(); }
+
+void FakeMessages::verify() {
+    for (const Answer& a : m_answers)
+        ADD_FAILURE() << "scripted answer never asked for: " << a.label;
+    m_answers.clear();
+}
+
 void FakeMessages::showMessage(const QString& text, const QString& caption, MessageIcon icon) {
     m_shown.append({text, caption, icon});
 }
@@ -12,7 +20,7 @@ bool FakeMessages::askQuestion(const QString& text, const QString& caption, Mess
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;
     }
-    return m_answers.takeFirst() != 0;
+    return m_answers.takeFirst().value != 0;
 }
 
 int FakeMessages::chooseOption(const QString& text, const QStringList&, const QString& caption) {
@@ -21,7 +29,7 @@ int FakeMessages::chooseOption(const QString& text, const QStringList&, const QS
         ADD_FAILURE() << "unexpected choice: " << text.toStdString();
         return -1;
     }
-    return m_answers.takeFirst();
+    return m_answers.takeFirst().value;
 }
 
 QStringList FakeMessages::texts() const {

@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 
-// Records every message with its caption and icon and answers questions from a
-// script. A question or choice without a scripted answer fails the test.
+#include <string>
+
+// Records every message with its caption and icon and answers questions and
+// choices from a script, in order. A question or choice without a scripted
+// answer fails the test; an answer nothing asked for fails the test when the
+// fake goes (or at verify()).
 class FakeMessages final : public Messages {
 public:
     struct Shown {
@@ -15,8 +19,15 @@ public:
         MessageIcon icon;
     };
 
-    void scriptAnswer(bool yes) { m_answers.append(yes ? 1 : 0); }
-    void scriptChoice(int index) { m_answers.append(index); }
+    FakeMessages() = default;
+    FakeMessages(const FakeMessages&) = delete;
+    FakeMessages& operator=(const FakeMessages&) = delete;
+    ~FakeMessages() override;
+
+    void scriptAnswer(bool yes) { m_answers.append({yes ? 1 : 0, yes ? "yes" : "no"}); }
+    void scriptChoice(int index) { m_answers.append({index, "choice " + std::to_string(index)}); }
+    // Fails the test for every scripted answer not yet taken, and drops them.
+    void verify();
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -28,6 +39,10 @@ protected:
     int chooseOption(const QString& text, const QStringList& options, const QString& caption) override;
 
 private:
+    struct Answer {
+        int value;
+        std::string label;
+    };
     QList<Shown> m_shown;
-    QList<int> m_answers;
+    QList<Answer> m_answers;
 };

@@ -1,8 +1,8 @@
 #include "GridPrinter.h"
 #include "GridTestData.h"
 
+#include "FakeFileDialogs.h"
 #include "FakeMessages.h"
-#include "FileDialogs.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,19 +185,6 @@ TEST(GridPrintFonts, HeadingFontsAreMappedToFacesWithChineseGlyphs) {
     }
 }
 
-// Answers the save dialog with a scripted path.
-class ScriptedFileDialogs final : public FileDialogs {
-public:
-    QString answer;
-    QString proposed;
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString& proposedPath, const QString&) override {
-        proposed = proposedPath;
-        return answer;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
 TEST_F(GridPrintTest, PreviewShowsItsTitleAndSavesThePagesAsPdf) {
     const struct {
         QString windowTitle;
@@ -205,8 +192,9 @@ TEST_F(GridPrintTest, PreviewShowsItsTitleAndSavesThePagesAsPdf) {
     } cases[] = {{QString(), QStringLiteral("打印预览")}, {QStringLiteral("员工列表打印"), QStringLiteral("员工列表打印")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shownTitle.toStdString());
-        ScriptedFileDialogs dialogs;
-        dialogs.answer = folder.file(QStringLiteral("预览_%1").arg(c.windowTitle.size())); // ".pdf" is added
+        FakeFileDialogs dialogs;
+        const QString answer = folder.file(QStringLiteral("预览_%1").arg(c.windowTitle.size())); // ".pdf" is added
+        dialogs.scriptAnswer(answer);
         FakeMessages messages;
         QString seenTitle;
         bool saved = false;
@@ -226,9 +214,10 @@ TEST_F(GridPrintTest, PreviewShowsItsTitleAndSavesThePagesAsPdf) {
 
         EXPECT_EQ(seenTitle, c.shownTitle);
         EXPECT_TRUE(saved);
-        EXPECT_TRUE(dialogs.proposed.endsWith(QStringLiteral("员工列表.pdf")));
+        ASSERT_EQ(dialogs.proposals().size(), 1);
+        EXPECT_TRUE(dialogs.proposals().last().endsWith(QStringLiteral("员工列表.pdf")));
         EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
-        const QStringList pages = pdfPages(dialogs.answer + QStringLiteral(".pdf"));
+        const QStringList pages = pdfPages(answer + QStringLiteral(".pdf"));
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_TRUE(pages.first().contains(QStringLiteral("员工列表")));
         EXPECT_TRUE(pages.last().contains(employeeNumber(39)));

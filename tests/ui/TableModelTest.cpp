@@ -1,12 +1,67 @@
+#include "DbConnection.h"
 #include "DbError.h"
-#include "MasterFixture.h"
+#include "DbQuery.h"
+#include "FakeMessages.h"
 #include "ModelRoles.h"
 #include "QueryModel.h"
 #include "TableModel.h"
+#include "TempFolder.h"
 
-TEST_F(MasterFixture, TableModelEditsPostsAndCancels) {
+#include <gtest/gtest.h>
+
+namespace {
+
+// A database of a few tables shaped like the program's (a code list, a
+// master with its details, a list other rows refer to, a view with Chinese
+// column names), made by the test itself.
+class TableModelTest : public ::testing::Test {
+protected:
+    TableModelTest() {
+        db.openForSetup(folder.file(QStringLiteral("kit.db")));
+        for (const char* sql : {
+                 "create table chejian (dm text not null primary key check (dm <> ''), mc text, fzr text)",
+                 "create table workproc (id text not null primary key, name text)",
+                 "create table pinming (dm text not null primary key, mc text)",
+                 "create table pmgx (id integer primary key autoincrement,"
+                 " pmdm text references pinming (dm) on delete cascade on update cascade, gxdm text, dj real)",
+                 "create unique index pmgx_pmdm_gxdm on pmgx (pmdm, gxdm)",
+                 "create table zgqk (xh integer primary key autoincrement, bh text not null unique, xm text,"
+                 " cjdm text references chejian (dm))",
+                 "create table jsgzl (xh integer primary key autoincrement, zgxh integer references zgqk (xh),"
+                 " gzrq text, gzsj real, czr text)",
+                 "create view v_jsgzl as select r.xh as 流水号, z.bh as 职工编号, z.xm as 姓名,"
+                 " r.gzsj as 工作小时数, r.czr as 操作人, r.gzrq as 加工日期"
+                 " from jsgzl as r join zgqk as z on z.xh = r.zgxh",
+             })
+            exec(sql);
+    }
+
+    void exec(const char* sql, const SqlParams& params = {}) {
+        DbQuery q(db);
+        ExecSql(QString::fromUtf8(sql), q, params);
+    }
+    qint64 scalar(const char* sql, const SqlParams& params = {}) {
+        DbQuery q(db);
+        OpenSql(QString::fromUtf8(sql), q, params);
+        return q.asInt(0);
+    }
+    // Two workshops, the first with an employee; a product with two processes
+    // and one without any.
+    void addSampleData() {
+        exec("insert into chejian(dm, mc) values('01', '裁剪车间'), ('02', '缝纫车间')");
+        exec("insert into pinming(dm, mc) values('P1', '衬衫'), ('P''2', '裤子')");
+        exec("insert into pmgx(pmdm, gxdm, dj) values('P1', 'G1', 0.4), ('P1', 'G2', 1.25)");
+        exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");
+    }
+
+    TempFolder folder;
+    FakeMessages messages;
+    DbConnection db{QStringLiteral("table-model-test"), messages};
+};
+
+TEST_F(TableModelTest, EditsPostsAndCancels) {
     addSampleData();
-    TableModel model(dm.ADOConnection1);
+    TableModel model(db);
     model.setTable(QStringLiteral("chejian"));
     model.open();
     ASSERT_EQ(model.recordCount(), 2);
@@ -57,9 +112,9 @@ TEST_F(MasterFixture, TableModelEditsPostsAndCancels) {
     EXPECT_EQ(scalar("select count(*) from chejian"), 2);
 }
 
-TEST_F(MasterFixture, TableModelDetailFollowsItsMasterAndRoundsMoney) {
+TEST_F(TableModelTest, DetailFollowsItsMasterAndRoundsMoney) {
     addSampleData();
-    TableModel processes(dm.ADOConnection1);
+    TableModel processes(db);
     processes.setTable(QStringLiteral("pmgx"));
     processes.setCurrencyFields({QStringLiteral("dj")});
     processes.setMasterValue(QStringLiteral("pmdm"), QStringLiteral("P1"));
@@ -79,9 +134,9 @@ TEST_F(MasterFixture, TableModelDetailFollowsItsMasterAndRoundsMoney) {
     EXPECT_EQ(processes.recordCount(), 0);
 }
 
-TEST_F(MasterFixture, TableModelSortsInMemoryKeepingTheCurrentRow) {
+TEST_F(TableModelTest, SortsInMemoryKeepingTheCurrentRow) {
     exec("insert into workproc(id, name) values('A', '乙'), ('B', '甲'), ('C', '丙')");
-    TableModel model(dm.ADOConnection1);
+    TableModel model(db);
     model.setTable(QStringLiteral("workproc"));
     model.open();
     model.setCurrentRow(1); // B
@@ -93,16 +148,16 @@ TEST_F(MasterFixture, TableModelSortsInMemoryKeepingTheCurrentRow) {
     EXPECT_EQ(model.value(QStringLiteral("id")).toString(), QStringLiteral("B"));
 }
 
-TEST_F(MasterFixture, QueryModelFetchesInPages) {
+TEST_F(TableModelTest, QueryModelFetchesInPages) {
     exec("insert into chejian(dm, mc) values('01', 'x')");
     exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");
-    DbQuery q(dm.ADOConnection1);
-    Transaction t(dm.ADOConnection1);
+    DbQuery q(db);
+    Transaction t(db);
     for (int i = 0; i < 3000; ++i)
-        ExecSql(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz) values(1, '01', :d, :h, 10)"), q,
+        ExecSql(QStringLiteral("insert into jsgzl(zgxh, gzrq, gzsj) values(1, :d, :h)"), q,
                 {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")}, {QStringLiteral(":h"), i % 7 + 2.5}});
     t.commit();
-    QueryModel model(dm.ADOConnection1);
+    QueryModel model(db);
     model.open(QStringLiteral("select * from v_jsgzl where 操作人 is null or 操作人 <> :czr"),
                {{QStringLiteral(":czr"), QStringLiteral("nobody")}});
     EXPECT_LT(model.rowCount(), 3000);
@@ -132,3 +187,5 @@ TEST_F(MasterFixture, QueryModelFetchesInPages) {
     EXPECT_NO_THROW(model.reopen());
     EXPECT_EQ(model.rowCount(), 1);
 }
+
+} // namespace
