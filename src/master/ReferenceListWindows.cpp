@@ -12,7 +12,7 @@
 namespace {
 
 TableModel* codeList(TDataModule1& dm, const QString& table, QObject* owner) {
-    auto* model = new TableModel(context.dm.ADOConnection1, owner);
+    auto* model = new TableModel(dm.ADOConnection1, owner);
     model->setTable(table);
     return model;
 }
