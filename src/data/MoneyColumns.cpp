@@ -93,4 +93,11 @@ bool isMoney(const QString& table, const QString& column) {
 
 bool isMoneyName(const QString& column) { return index().names.contains(column.toLower()); }
 
+QList<QPair<QString, QString>> declared() {
+    QList<QPair<QString, QString>> all;
+    for (const Declared& d : kMoney)
+        all.append({QString::fromUtf8(d.table), QString::fromUtf8(d.column)});
+    return all;
+}
+
 } // namespace MoneyColumns

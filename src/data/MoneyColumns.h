@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The columns of the system and account databases (tables and views) that
@@ -11,5 +13,7 @@ bool isMoney(const QString& table, const QString& column);
 // A column name that means money wherever it occurs in the schema, for
 // query results whose source table is not known.
 bool isMoneyName(const QString& column);
+// Every declared (table or view, column) pair.
+QList<QPair<QString, QString>> declared();
 
 } // namespace MoneyColumns
