@@ -5,6 +5,7 @@
 #include "GridPrinter.h"
 #include "ListPane.h"
 #include "Messages.h"
+#include "StatusPanels.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "TableModel.h"
@@ -13,18 +14,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 ListWindow::ListWindow(UiServices& services, const QString& title, QWidget* parent)
     : QWidget(parent), m_services(services), m_layout(new QVBoxLayout(this)), m_paneLayout(new QVBoxLayout),
-      m_statusBar(new QStatusBar(this)), m_statusLabel(new QLabel(this)) {
+      m_statusBar(new StatusPanels(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->addWidget(m_statusLabel, 1);
     m_paneLayout->setContentsMargins(0, 0, 0, 0);
     m_paneLayout->setSpacing(2);
     m_layout->setContentsMargins(4, 4, 4, 0);
@@ -60,15 +57,11 @@ QMenuBar* ListWindow::menuBar() {
     return m_menuBar;
 }
 
-void ListWindow::setStatusText(const QString& text) { m_statusLabel->setText(text); }
+void ListWindow::setStatusText(const QString& text) { m_statusBar->setText(text); }
 
-QString ListWindow::statusText() const { return m_statusLabel->text(); }
+QString ListWindow::statusText() const { return m_statusBar->text(); }
 
-QLabel* ListWindow::addStatusPanel(const QString& text) {
-    auto* panel = new QLabel(text, m_statusBar);
-    m_statusBar->addWidget(panel);
-    return panel;
-}
+QLabel* ListWindow::addStatusPanel(const QString& text) { return m_statusBar->addPanel(text); }
 
 QToolButton* ListWindow::addExportButton(ListPane* pane, const QString& caption, const QString& hint) {
     QToolButton* button = pane->navigator()->addButton(caption, hint, QStringLiteral("ExportButton"));

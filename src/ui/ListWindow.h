@@ -11,7 +11,7 @@ class QAbstractItemModel;
 class QBoxLayout;
 class QLabel;
 class QMenuBar;
-class QStatusBar;
+class StatusPanels;
 class QToolButton;
 
 // A window of one or more lists (panes), each a model with its columns, grid
@@ -41,7 +41,7 @@ public:
 
     // The menu bar, made at first use.
     QMenuBar* menuBar();
-    QStatusBar* statusBar() const { return m_statusBar; }
+    StatusPanels* statusBar() const { return m_statusBar; }
     // The first status panel always exists and takes the spare width.
     void setStatusText(const QString& text);
     QString statusText() const;
@@ -69,6 +69,5 @@ private:
     QBoxLayout* m_layout;
     QBoxLayout* m_paneLayout;
     QMenuBar* m_menuBar = nullptr;
-    QStatusBar* m_statusBar;
-    QLabel* m_statusLabel;
+    StatusPanels* m_statusBar;
 };

@@ -9,6 +9,7 @@
 #include "ListWindow.h"
 #include "MasterDetailLink.h"
 #include "RecordNavigator.h"
+#include "StatusPanels.h"
 #include "TableModel.h"
 #include "TempFolder.h"
 #include "UiServices.h"
