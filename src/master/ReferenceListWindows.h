@@ -4,18 +4,12 @@
 #include "WindowContext.h"
 
 class QueryModel;
-class TDataModule1;
-class TableModel;
 
 // 银行设置: the banks employees are paid through.
 class TFormBank : public TableWindow {
     Q_OBJECT
 public:
     TFormBank(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
-
-private:
-    TableModel* m_table;
 };
 
 // 籍贯代码表设置: native places.
@@ -23,10 +17,6 @@ class TFormJg : public TableWindow {
     Q_OBJECT
 public:
     TFormJg(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
-
-private:
-    TableModel* m_table;
 };
 
 // 岗位工种设置: job types with the common process each mainly performs.
@@ -34,10 +24,8 @@ class TFormGwgz : public TableWindow {
     Q_OBJECT
 public:
     TFormGwgz(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
 
 private:
-    TableModel* m_table;
     QueryModel* m_processes;
 };
 
@@ -46,8 +34,4 @@ class TFormMzdm : public TableWindow {
     Q_OBJECT
 public:
     TFormMzdm(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
-
-private:
-    TableModel* m_table;
 };

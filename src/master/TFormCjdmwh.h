@@ -3,16 +3,9 @@
 #include "TableWindow.h"
 #include "WindowContext.h"
 
-class TDataModule1;
-class TableModel;
-
 // 加工车间设置: the workshops, edited in a grid.
 class TFormCjdmwh : public TableWindow {
     Q_OBJECT
 public:
     TFormCjdmwh(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
-
-private:
-    TableModel* m_table;
 };

@@ -1,12 +1,12 @@
 #include "TFormCompany.h"
 
-#include "DbError.h"
 #include "EnterMovesFocus.h"
 #include "FieldBinder.h"
 #include "FileDialogs.h"
 #include "Helpers.h"
 #include "Messages.h"
 #include "PicturePane.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
 
@@ -84,12 +84,10 @@ TFormCompany::TFormCompany(WindowContext& context, QWidget* parent)
     EnterMovesFocus::install(this);
 
     m_table->setTable(QStringLiteral("company"));
-    try {
+    runShowingErrors(m_services.messages, [this] {
         m_table->open();
         beginEdit();
-    } catch (const DbError& e) {
-        context.services.messages.show(e.text());
-    }
+    });
 }
 
 // Exactly one row is edited; with none, or with several (which are deleted),
@@ -120,29 +118,19 @@ void TFormCompany::loadPicture() {
         return;
     }
     const QByteArray bytes = file.readAll();
-    try {
-        m_table->setValue(QStringLiteral("picture"), bytes);
-        m_table->post();
-    } catch (const DbError& e) {
+    if (!runShowingErrors(m_services.messages, [this, &bytes] {
+            m_table->setValue(QStringLiteral("picture"), bytes);
+            m_table->post();
+        }))
         m_table->cancel();
-        m_services.messages.show(e.text());
-    }
-    try {
-        m_table->edit();
-    } catch (const DbError& e) {
-        m_services.messages.show(e.text());
-    }
+    runShowingErrors(m_services.messages, [this] { m_table->edit(); });
     m_binder->load();
     LoadPictureFromField(m_picture, *m_table, int(PictureKind::Jpeg), QStringLiteral("picture"));
 }
 
 void TFormCompany::cancelChanges() {
     m_table->cancel();
-    try {
-        beginEdit();
-    } catch (const DbError& e) {
-        m_services.messages.show(e.text());
-    }
+    runShowingErrors(m_services.messages, [this] { beginEdit(); });
 }
 
 void TFormCompany::confirm() {
@@ -152,12 +140,8 @@ void TFormCompany::confirm() {
 }
 
 void TFormCompany::done(int result) {
-    try {
-        m_table->post();
-    } catch (const DbError& e) {
-        m_services.messages.show(e.text());
+    if (!runShowingErrors(m_services.messages, [this] { m_table->post(); }))
         return;
-    }
     m_table->close();
     QDialog::done(result);
 }

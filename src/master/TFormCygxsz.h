@@ -3,16 +3,9 @@
 #include "TableWindow.h"
 #include "WindowContext.h"
 
-class TDataModule1;
-class TableModel;
-
 // 常用工序设置: the common processes with their reference piece prices.
 class TFormCygxsz : public TableWindow {
     Q_OBJECT
 public:
     TFormCygxsz(WindowContext& context, QWidget* parent = nullptr);
-    TableModel* table() const { return m_table; }
-
-private:
-    TableModel* m_table;
 };

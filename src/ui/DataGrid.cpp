@@ -8,6 +8,7 @@
 #include "ModelRoles.h"
 #include "QueryModel.h"
 #include "RowFilterProxy.h"
+#include "ShowErrors.h"
 #include "TableModel.h"
 #include "TitleHeader.h"
 
@@ -95,11 +96,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
         // A lazy list is ordered by its statement, so that the order covers
         // every row and not only those read so far.
         m_sorter = [this, query](const QString& field, bool descending) {
-            try {
-                query->sortBy(field, descending);
-            } catch (const DbError& e) {
-                m_messages.show(e.text());
-            }
+            runShowingErrors(m_messages, [&] { query->sortBy(field, descending); });
             // Read again in the new order, the list starts at its first row.
             setCurrentRow(0);
         };
@@ -274,13 +271,10 @@ void DataGrid::syncFromView(const QModelIndex& current, const QModelIndex& previ
     if (m_tableModel && current.isValid()) {
         const int source = m_proxy->mapToSource(current).row();
         if (source != m_tableModel->currentRow()) {
-            try {
-                m_syncing = true;
-                m_tableModel->setCurrentRow(source);
-                m_syncing = false;
-            } catch (const DbError& e) {
-                m_syncing = false;
-                m_messages.show(e.text());
+            m_syncing = true;
+            const bool moved = runShowingErrors(m_messages, [&] { m_tableModel->setCurrentRow(source); });
+            m_syncing = false;
+            if (!moved) {
                 // Stay on the row whose change could not be posted.
                 QMetaObject::invokeMethod(
                     this, [this] { syncFromModel(m_tableModel->currentRow()); }, Qt::QueuedConnection);

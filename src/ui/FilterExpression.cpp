@@ -1,6 +1,7 @@
 #include "FilterExpression.h"
 
 #include "ModelRoles.h"
+#include "NumberText.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -15,14 +16,6 @@ namespace {
 // Numbers are equal when they differ by no more than this. The small extra
 // absorbs the binary rounding of decimal values such as 12.5001 - 12.5.
 constexpr double kNumberTolerance = 0.0001 + 1e-9;
-
-std::optional<double> parseNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 bool sameNumber(double a, double b) {
     return std::fabs(a - b) <= kNumberTolerance;
@@ -279,7 +272,7 @@ FilterCondition::Term FilterCondition::Term::fromChars(const Chars& chars) {
         term.kind = kind;
         term.operand = plainText(operand);
         if (!anyQuoted(operand))
-            term.number = parseNumber(term.operand);
+            term.number = numberFromText(term.operand);
         return term;
     }
 
@@ -297,7 +290,7 @@ FilterCondition::Term FilterCondition::Term::fromChars(const Chars& chars) {
     }
     term.segments.append(segment);
     if (!wildcard && !anyQuoted(chars))
-        term.number = parseNumber(term.segments.first());
+        term.number = numberFromText(term.segments.first());
     return term;
 }
 

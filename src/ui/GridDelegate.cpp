@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ModelRoles.h"
+#include "NumberValidator.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
@@ -9,8 +10,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 
 namespace {
@@ -162,11 +161,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (kind != NumberKind::None) {
             auto* line = new QLineEdit(parent);
             line->setFrame(false);
-            static const QRegularExpression integer(QStringLiteral(R"([-+]?\d*)"));
-            static const QRegularExpression decimal(QStringLiteral(R"([-+]?\d*(\.\d*)?)"));
-            static const QRegularExpression currency(QStringLiteral(R"([-+]?\d*(\.\d{0,4})?)"));
-            line->setValidator(new QRegularExpressionValidator(
-                kind == NumberKind::Integer ? integer : kind == NumberKind::Currency ? currency : decimal, line));
+            line->setValidator(new NumberValidator(kind, line));
             return line;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ModelRoles.h"
+#include "NumberText.h"
 
 #include <cmath>
 
@@ -61,11 +62,9 @@ bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role
     // that is no number stays as typed, for checkRow() to refuse.
     if (role == Qt::EditRole && index.column() < m_fields.size() && m_fields[index.column()].kind != NumberKind::None &&
         v.metaType().id() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            v = m_fields[index.column()].kind == NumberKind::Integer && d == std::trunc(d) ? QVariant(qlonglong(d))
-                                                                                            : QVariant(d);
+        if (const auto d = numberFromText(v.toString()))
+            v = m_fields[index.column()].kind == NumberKind::Integer && *d == std::trunc(*d) ? QVariant(qlonglong(*d))
+                                                                                              : QVariant(*d);
     }
     return QStandardItemModel::setData(index, v, role);
 }

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "LazyRows.h"
 #include "ModelRoles.h"
+#include "MoneyColumns.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -62,7 +63,8 @@ void QueryModel::cacheColumns() {
     m_currencyColumn.clear();
     for (int i = 0; i < r.count(); ++i) {
         m_fieldNames << r.fieldName(i);
-        m_currencyColumn << m_currency.contains(r.fieldName(i), Qt::CaseInsensitive);
+        m_currencyColumn << (m_currency.contains(r.fieldName(i), Qt::CaseInsensitive) ||
+                             MoneyColumns::isMoneyName(r.fieldName(i)));
     }
 }
 

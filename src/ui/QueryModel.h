@@ -25,6 +25,8 @@ public:
     // Reads every remaining row (needed before whole-list work such as exports).
     void fetchAll();
     int fieldIndex(const QString& field) const;
+    // Columns holding money besides those whose names are declared as money
+    // (e.g. a sum computed under a new name).
     void setCurrencyFields(const QStringList& fields);
 
     QVariant data(const QModelIndex& index, int role) const override;

@@ -12,6 +12,7 @@
 #include "RecordView.h"
 #include "RowFilterProxy.h"
 #include "SearchDialog.h"
+#include "ShowErrors.h"
 #include "TableModel.h"
 
 #include <QAction>
@@ -113,15 +114,7 @@ QToolButton* RecordNavigator::addButton(const QString& caption, const QString& h
     return button;
 }
 
-bool RecordNavigator::run(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const DbError& e) {
-        m_grid->messages().show(e.text());
-        return false;
-    }
-}
+bool RecordNavigator::run(const std::function<void()>& step) { return runShowingErrors(m_grid->messages(), step); }
 
 void RecordNavigator::move(int delta) {
     const int rows = m_grid->rowCount();

@@ -5,6 +5,7 @@
 #include "LazyRows.h"
 
 #include "Messages.h"
+#include "NumberText.h"
 
 #include <QAbstractItemView>
 #include <QDate>
@@ -88,9 +89,8 @@ std::optional<QVariant> valueFromText(const QString& text, const QVariant& origi
     }
     case QMetaType::Double:
     case QMetaType::Float: {
-        bool ok = false;
-        const double value = trimmed.toDouble(&ok);
-        return ok ? std::optional<QVariant>(QVariant(value)) : std::nullopt;
+        const auto value = numberFromText(trimmed);
+        return value ? std::optional<QVariant>(QVariant(*value)) : std::nullopt;
     }
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -100,9 +100,9 @@ std::optional<QVariant> valueFromText(const QString& text, const QVariant& origi
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort: {
-        bool ok = false;
-        QVariant value(trimmed.toLongLong(&ok));
-        if (!ok || !value.convert(original.metaType()))
+        const auto whole = wholeNumberFromText(trimmed);
+        QVariant value(whole.value_or(0));
+        if (!whole || !value.convert(original.metaType()))
             return std::nullopt;
         return value;
     }

@@ -6,6 +6,8 @@
 #include "CellText.h"
 #include "ModelRoles.h"
 #include "Money.h"
+#include "MoneyColumns.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +114,7 @@ void TableModel::load() {
     for (columns.first(); !columns.eof(); columns.next()) {
         const QString name = columns.asString(0).toLower();
         const QString type = columns.asString(1);
-        if (m_currency.contains(name))
+        if (m_currency.contains(name) || MoneyColumns::isMoney(m_table, name))
             kinds.insert(name, NumberKind::Currency);
         else if (type.contains(QStringLiteral("INT")))
             kinds.insert(name, NumberKind::Integer);
@@ -254,31 +256,27 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
         return value;
     const NumberKind kind = m_numberKinds.value(field.toLower(), NumberKind::None);
     const bool typed = value.metaType().id() == QMetaType::QString;
-    if (m_currency.contains(field.toLower())) {
+    if (kind == NumberKind::Currency) {
         if (typed) {
-            bool ok = false;
-            const Money m = Money::fromString(value.toString().trimmed(), &ok);
-            if (!ok)
+            if (!isNumberText(value.toString()))
                 throw DbError(DbErrorText::notANumber(field));
-            return QVariant::fromValue(m);
+            return QVariant::fromValue(Money::fromString(value.toString().trimmed()));
         }
         return QVariant::fromValue(Money::fromDouble(value.toDouble()));
     }
     // Text typed into a numeric column is stored as a number or refused;
     // the engine would otherwise keep the text and read it back as 0.
     if (typed && kind == NumberKind::Integer) {
-        bool ok = false;
-        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
-        if (!ok)
+        const auto n = wholeNumberFromText(value.toString());
+        if (!n)
             throw DbError(DbErrorText::notANumber(field));
-        return n;
+        return *n;
     }
     if (typed && kind == NumberKind::Decimal) {
-        bool ok = false;
-        const double d = value.toString().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        const auto d = numberFromText(value.toString());
+        if (!d)
             throw DbError(DbErrorText::notANumber(field));
-        return d;
+        return *d;
     }
     return value;
 }
@@ -515,7 +513,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
                                   : m_rows[size_t(index.row())].values[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(v, m_currency.contains(m_fields[index.column()].toLower()));
+        return cellText(v, !calculated && m_numberKinds.value(m_fields[index.column()].toLower()) == NumberKind::Currency);
     case Qt::EditRole:
     case ModelRoles::RawValue:
         return v;

@@ -42,7 +42,8 @@ public:
     // columns (e.g. the name that goes with a stored code).
     using Calculation = std::function<QVariant(const TableModel& model, int row)>;
     void addCalculatedField(const QString& field, Calculation calculation);
-    // Fields holding money: written rounded to four decimals.
+    // Fields holding money besides the columns declared as money for the
+    // table (e.g. computed columns of a view): written rounded to four decimals.
     void setCurrencyFields(const QStringList& fields);
 
     const QString& table() const { return m_table; }

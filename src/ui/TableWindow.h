@@ -1,60 +1,30 @@
 #pragma once
 
-#include "UiServices.h"
-
-#include <QWidget>
+#include "ListWindow.h"
 
 class DataGrid;
-class QLabel;
-class QStatusBar;
-class QToolButton;
-class QVBoxLayout;
 class RecordNavigator;
 class TableModel;
+struct WindowContext;
 
-// A list window: a record navigator above a data grid over an editable table
-// and a status bar. Closing it posts the row being edited; when that fails the
-// error is shown, and then by the window's close policy it either stays open
-// with the edit or drops the edit and closes. The window frees itself when
-// closed.
-class TableWindow : public QWidget {
+// The list window of one editable table of the account database: a navigator
+// above a grid, and the status bar. The pane is built with the window; open()
+// reads the table.
+class TableWindow : public ListWindow {
     Q_OBJECT
 public:
-    enum class ClosePolicy {
-        PostOrStay, // the window stays open with the refused edit
-        PostOrDrop, // the refused edit is cancelled and the window closes
-    };
+    TableWindow(WindowContext& context, const QString& title, const QString& table, const QList<GridColumn>& columns,
+                QWidget* parent = nullptr);
 
-    TableWindow(UiServices& services, const QString& title, QWidget* parent = nullptr);
-
-    DataGrid* grid() const { return m_grid; }
-    RecordNavigator* navigator() const { return m_navigator; }
-    QStatusBar* statusBar() const { return m_statusBar; }
-    UiServices& services() const { return m_services; }
-    void setClosePolicy(ClosePolicy policy) { m_closePolicy = policy; }
-    void setStatusText(const QString& text);
-    QString statusText() const;
-
-    // Shows `model` in the grid and opens it; errors are shown.
-    bool showTable(TableModel* model);
-    // A navigator button that writes the grid to "<title>.xlsx" and opens it.
+    TableModel* table() const { return m_table; }
+    ListPane* pane() const { return m_pane; }
+    DataGrid* grid() const;
+    RecordNavigator* navigator() const;
+    // Reads the table; errors are shown and leave the grid empty.
+    bool open();
     QToolButton* addExportButton(const QString& caption, const QString& hint);
-    // Writes the grid as a spreadsheet under the window title.
-    void exportToExcel();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Posts the pending rows of the window's tables; false keeps it open.
-    virtual bool postPendingRows();
-    QVBoxLayout* contentLayout() const { return m_layout; }
-    void buildStandardLayout();
 
 private:
-    ClosePolicy m_closePolicy = ClosePolicy::PostOrStay;
-    UiServices& m_services;
-    DataGrid* m_grid;
-    RecordNavigator* m_navigator = nullptr;
-    QStatusBar* m_statusBar;
-    QLabel* m_statusLabel;
-    QVBoxLayout* m_layout;
+    TableModel* m_table;
+    ListPane* m_pane;
 };

@@ -1,0 +1,165 @@
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "EntryForm.h"
+#include "FakeFileDialogs.h"
+#include "FakeMessages.h"
+#include "FakeShell.h"
+#include "FieldBinder.h"
+#include "TableModel.h"
+#include "TempFolder.h"
+#include "UiServices.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small entry window of the kind the entry forms are: an employee code
+// looked up on leaving its box (filling the name), a quantity and a remark.
+class HostForm : public EntryForm {
+public:
+    explicit HostForm(UiServices& services) : EntryForm(services, QStringLiteral("录入")) {
+        code->setObjectName(QStringLiteral("EditBh"));
+        quantity->setObjectName(QStringLiteral("EditSl"));
+        remark->setObjectName(QStringLiteral("EditBz"));
+        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(name), static_cast<QWidget*>(quantity),
+                           static_cast<QWidget*>(remark)})
+            contentLayout()->addWidget(w);
+        makeNumberBox(quantity, NumberKind::Decimal);
+        setLookUp(code, [this](const QString& text) {
+            ++lookUps;
+            if (text.isEmpty())
+                return QString();
+            if (text != QStringLiteral("001"))
+                return QStringLiteral("没有这个职工：") + text;
+            name->setText(QStringLiteral("张三"));
+            return QString();
+        });
+        addSaveCheck([this] { return !code->text().isEmpty(); }, QStringLiteral("请输入职工编号"), code);
+        addSaveCheck([this] { return quantity->text().toDouble() > 0; }, QStringLiteral("数量必须大于0"), quantity);
+    }
+    QLineEdit* code = new QLineEdit(this);
+    QLabel* name = new QLabel(this);
+    QLineEdit* quantity = new QLineEdit(this);
+    QLineEdit* remark = new QLineEdit(this);
+    int lookUps = 0;
+};
+
+class EntryFormTest : public ::testing::Test {
+protected:
+    void showActive(QWidget* w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    FakeMessages messages;
+    FakeFileDialogs fileDialogs;
+    FakeShell shell;
+    UiServices services{messages, fileDialogs, shell};
+};
+
+} // namespace
+
+TEST_F(EntryFormTest, LookUpRunsOnLeavingABoxAndARefusedBoxKeepsTheFocus) {
+    HostForm form(services);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    showActive(&form);
+    form.code->setFocus();
+    QTest::keyClicks(form.code, QStringLiteral("999"));
+    QTest::keyClick(form.code, Qt::Key_Return); // Enter moves on, which leaves the box
+    QApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有这个职工：999")});
+    EXPECT_EQ(QApplication::focusWidget(), form.code);
+    EXPECT_TRUE(form.name->text().isEmpty());
+
+    messages.clear();
+    form.code->setText(QStringLiteral("001"));
+    QTest::keyClick(form.code, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(form.name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(QApplication::focusWidget(), form.quantity);
+
+    // Only numbers can be typed into a number box.
+    QTest::keyClicks(form.quantity, QStringLiteral("1a2.5x"));
+    EXPECT_EQ(form.quantity->text(), QStringLiteral("12.5"));
+}
+
+TEST_F(EntryFormTest, SaveChecksRunInOrderWithTheirMessageAndFocus) {
+    HostForm form(services);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    showActive(&form);
+    struct Step {
+        const char* code;
+        const char* quantity;
+        QStringList messages;
+        QLineEdit* HostForm::*focus;
+    };
+    const Step steps[] = {
+        {"", "", {QStringLiteral("请输入职工编号")}, &HostForm::code},
+        {"001", "0", {QStringLiteral("数量必须大于0")}, &HostForm::quantity},
+        {"001", "3", {}, nullptr},
+    };
+    for (const Step& s : steps) {
+        messages.clear();
+        form.remark->setFocus();
+        form.code->setText(QString::fromUtf8(s.code));
+        form.quantity->setText(QString::fromUtf8(s.quantity));
+        EXPECT_EQ(form.checkBeforeSave(), s.focus == nullptr) << s.code << s.quantity;
+        EXPECT_EQ(messages.texts(), s.messages);
+        EXPECT_EQ(QApplication::focusWidget(), s.focus ? form.*(s.focus) : form.remark);
+    }
+}
+
+TEST_F(EntryFormTest, FieldBinderFillsAndWritesEveryKindOfControl) {
+    TempFolder folder;
+    DbConnection db(QStringLiteral("binder"), messages);
+    db.openForSetup(folder.file(QStringLiteral("binder.db")));
+    DbQuery q(db);
+    ExecSql(QStringLiteral("create table rec(name text, sl real, cjdm text, gzrq text, yxbz integer)"), q);
+    ExecSql(QStringLiteral("insert into rec values('甲', 1.5, 'B', '2024-03-05 00:00:00', 1)"), q);
+    TableModel table(db);
+    table.setTable(QStringLiteral("rec"));
+    table.open();
+
+    QWidget host;
+    auto* name = new QLineEdit(&host);
+    auto* quantity = new QLineEdit(&host);
+    auto* workshop = new QComboBox(&host);
+    auto* date = new QDateEdit(&host);
+    auto* valid = new QCheckBox(&host);
+    FieldBinder binder(table, &host);
+    binder.bind(name, QStringLiteral("name"));
+    binder.bindNumber(quantity, QStringLiteral("sl"), NumberKind::Decimal);
+    binder.bind(workshop, QStringLiteral("cjdm"), {{QStringLiteral("A"), QStringLiteral("裁剪车间")},
+                                                   {QStringLiteral("B"), QStringLiteral("缝纫车间")}});
+    binder.bind(date, QStringLiteral("gzrq"));
+    binder.bind(valid, QStringLiteral("yxbz"));
+    binder.load();
+    EXPECT_EQ(name->text(), QStringLiteral("甲"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(workshop->currentText(), QStringLiteral("缝纫车间"));
+    EXPECT_EQ(date->date(), QDate(2024, 3, 5));
+    EXPECT_TRUE(valid->isChecked());
+    EXPECT_EQ(table.state(), TableModel::State::Browse) << "loading changes nothing";
+
+    QTest::keyClicks(quantity, QStringLiteral("x2"));
+    workshop->setCurrentIndex(0);
+    date->setDate(QDate(2024, 4, 1));
+    valid->setChecked(false);
+    table.post();
+    DbQuery check(db);
+    OpenSql(QStringLiteral("select sl, cjdm, gzrq, yxbz from rec"), check);
+    EXPECT_DOUBLE_EQ(check.value(0).toDouble(), 1.52);
+    EXPECT_EQ(check.value(1).toString(), QStringLiteral("A"));
+    EXPECT_EQ(check.value(2).toString(), QStringLiteral("2024-04-01 00:00:00"));
+    EXPECT_EQ(check.value(3).toInt(), 0);
+}
