@@ -29,7 +29,8 @@ qint64 scalar(DbConnection& connection, const QString& sql, const SqlParams& par
 }
 
 bool hasTable(DbConnection& connection, const QString& name) {
-    return scalar(connection, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name"),
+    return scalar(connection,
+                  QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name"),
                   {{QStringLiteral(":name"), name}}) > 0;
 }
 
@@ -41,9 +42,9 @@ void run(DbConnection& connection, const QString& statement) {
 }
 
 void refuseNewer(const FileVersion& file, const QString& path) {
-    throw SchemaUpgradeError(fileWord(file.kind) + QStringLiteral("的版本(%1)比本程序新，请使用新版本的程序打开。\n")
-                                                       .arg(file.version) +
-                             path);
+    throw SchemaUpgradeError(
+        fileWord(file.kind) +
+        QStringLiteral("的版本(%1)比本程序新，请使用新版本的程序打开。\n").arg(file.version) + path);
 }
 
 // Takes the file for this connection alone until the connection closes: an
@@ -61,7 +62,8 @@ void takeExclusiveUse(DbConnection& connection, Schema::Kind kind) {
                                      QStringLiteral("需要升级才能在本程序中使用，但它正被其他程序使用。"
                                                     "请在所有电脑上关闭使用它的程序后再打开。\n") +
                                      connection.path());
-        throw SchemaUpgradeError(fileWord(kind) + QStringLiteral("需要升级，但无法独占使用它，文件没有改变。\n") +
+        throw SchemaUpgradeError(fileWord(kind) +
+                                 QStringLiteral("需要升级，但无法独占使用它，文件没有改变。\n") +
                                  connection.path() + QLatin1Char('\n') + q.lastError().text());
     }
     run(connection, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
@@ -73,16 +75,16 @@ void takeExclusiveUse(DbConnection& connection, Schema::Kind kind) {
 void keepSafetyCopy(DbConnection& connection, Schema::Kind kind, const QString& copy) {
     const QString partial = copy + QStringLiteral(".part");
     QFile::remove(partial);
+    const QString failed =
+        fileWord(kind) + QStringLiteral("需要升级，但无法建立升级前备份，文件没有改变。\n") + copy;
     try {
         VacuumInto(connection, partial);
     } catch (const DbError& e) {
-        throw SchemaUpgradeError(fileWord(kind) + QStringLiteral("需要升级，但无法建立升级前备份，文件没有改变。\n") +
-                                 copy + QLatin1Char('\n') + e.text());
+        throw SchemaUpgradeError(failed + QLatin1Char('\n') + e.text());
     }
     if (!RenameOver(partial, copy)) {
         QFile::remove(partial);
-        throw SchemaUpgradeError(fileWord(kind) + QStringLiteral("需要升级，但无法建立升级前备份，文件没有改变。\n") +
-                                 copy);
+        throw SchemaUpgradeError(failed);
     }
 }
 
@@ -141,10 +143,10 @@ void upgrade(const QString& path, const QString& password, const SchemaSteps& st
                                  e.text() + QStringLiteral("\n升级前备份: ") + copy);
     }
     connection.close();
-    messages.information(fileWord(file->kind) + QStringLiteral("已从版本%1升级到版本%2。\n升级前的文件保存在: ")
-                                                    .arg(file->version)
-                                                    .arg(newest) +
-                         copy);
+    messages.information(
+        fileWord(file->kind) +
+        QStringLiteral("已从版本%1升级到版本%2。\n升级前的文件保存在: ").arg(file->version).arg(newest) +
+        copy);
 }
 
 void runSteps(DbConnection& connection, Schema::Kind kind, const SchemaSteps& steps, int from) {

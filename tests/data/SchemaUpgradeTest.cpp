@@ -1,3 +1,4 @@
+#include "SchemaUpgrade.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -5,7 +6,6 @@
 #include "Installation.h"
 #include "Schema.h"
 #include "SchemaSteps.h"
-#include "SchemaUpgrade.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -35,7 +37,9 @@ const Fixture kAccountSet{"account-v1.sql", "演示.mdb", &TDataModule1::ADOConn
 const Fixture kSystemDatabase{"system-v1.sql", "db.mdb", &TDataModule1::ADOConnection2, "系统数据库文件"};
 const Fixture kBoth[] = {kAccountSet, kSystemDatabase};
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // Runs the sqlite3 shell on a file: an independent reader of what the program wrote.
 QString shell(const QString& path, const QString& command, bool write = false) {
@@ -45,11 +49,14 @@ QString shell(const QString& path, const QString& command, bool write = false) {
         arguments << QStringLiteral("-readonly");
     process.start(QStringLiteral("sqlite3"), arguments << path << command);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        ADD_FAILURE() << "sqlite3 " << command.toStdString() << ": " << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << "sqlite3 " << command.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-int userVersion(const QString& path) { return shell(path, QStringLiteral("PRAGMA user_version")).toInt(); }
+int userVersion(const QString& path) {
+    return shell(path, QStringLiteral("PRAGMA user_version")).toInt();
+}
 
 // Every row of every table, one line each, in an order that does not depend on
 // where the engine stored them.
@@ -64,7 +71,8 @@ QStringList rows(const QString& path) {
 
 // Tables, indexes, triggers and views with their definitions.
 QStringList structure(const QString& path) {
-    QStringList lines = shell(path, QStringLiteral("select type, name, tbl_name, sql from sqlite_master")).split(QStringLiteral("\n"));
+    QStringList lines = shell(path, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"))
+                            .split(QStringLiteral("\n"));
     lines.sort();
     return lines;
 }
@@ -211,7 +219,9 @@ TEST_F(SchemaUpgradeTest, AnOlderFileIsUpgradedAfterASafetyCopy) {
 
         // Open on the upgraded file, every step run.
         DbQuery q(dm.*fixture.connection);
-        OpenSql(QStringLiteral("select group_concat(note, ',') from (select note from upgrade_note order by version)"), q);
+        OpenSql(QStringLiteral(
+                    "select group_concat(note, ',') from (select note from upgrade_note order by version)"),
+                q);
         EXPECT_EQ(q.asString(0), u("版本2,版本3"));
         q.close();
         dm.closeAll();
@@ -266,7 +276,8 @@ TEST_F(SchemaUpgradeTest, AFailedStepLeavesTheFileAsItWas) {
         const char* error;
     };
     const Case cases[] = {
-        {"an SQL step", SchemaSteps::sql(QStringLiteral("insert into no_such_table values(1);\n")), "no_such_table"},
+        {"an SQL step", SchemaSteps::sql(QStringLiteral("insert into no_such_table values(1);\n")),
+         "no_such_table"},
         {"a function step", [](DbConnection&) { throw DbError(QStringLiteral("重复的权限无法合并")); },
          "重复的权限无法合并"},
     };
@@ -279,7 +290,8 @@ TEST_F(SchemaUpgradeTest, AFailedStepLeavesTheFileAsItWas) {
         TDataModule1 dm(messages, kPassword, toVersion3(c.third));
         const QString text = refusal(dm, kAccountSet, path);
         const QString copy = copyOf(path);
-        EXPECT_TRUE(text.startsWith(u("帐套文件从版本1升级到版本3失败，文件没有改变，仍是版本1。\n升级到版本3这一步出错: ")))
+        EXPECT_TRUE(text.startsWith(
+            u("帐套文件从版本1升级到版本3失败，文件没有改变，仍是版本1。\n升级到版本3这一步出错: ")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(u(c.error))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(u("\n升级前备份: ") + copy)) << text.toStdString();
@@ -335,9 +347,9 @@ TEST_F(SchemaUpgradeTest, AFileInUseElsewhereIsRefusedUntouched) {
         q.open();
 
         TDataModule1 dm(messages, kPassword, toVersion3());
-        EXPECT_EQ(refusal(dm, kAccountSet, path),
-                  u("帐套文件需要升级才能在本程序中使用，但它正被其他程序使用。请在所有电脑上关闭使用它的程序后再打开。\n") +
-                      path);
+        EXPECT_EQ(refusal(dm, kAccountSet, path), u("帐套文件需要升级才能在本程序中使用，但它正被其他程序使用"
+                                                    "。请在所有电脑上关闭使用它的程序后再打开。\n") +
+                                                      path);
         EXPECT_FALSE(dm.ADOConnection1.isOpen());
         EXPECT_FALSE(QFile::exists(copyOf(path)));
         other.rollback();
