@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "DataGrid.h"
+#include "ShowErrors.h"
 #include "DbError.h"
 #include "FileDialogs.h"
 #include "Messages.h"
@@ -147,11 +148,7 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
     connect(cancel, &QPushButton::clicked, this, &TFormOpenAccount::endProgram);
     connect(m_grid, &DataGrid::currentRowChanged, this, &TFormOpenAccount::showMemo);
 
-    try {
-        m_table->open();
-    } catch (const DbError& e) {
-        services.messages.show(e.text());
-    }
+    runShowingErrors(services.messages, [this] { m_table->open(); });
     showMemo();
     resize(1000, 520);
 }
@@ -167,14 +164,12 @@ void TFormOpenAccount::showEvent(QShowEvent* event) {
 }
 
 void TFormOpenAccount::reload() {
-    try {
+    runShowingErrors(m_services.messages, [this] {
         if (m_table->isOpen())
             m_table->refresh();
         else
             m_table->open();
-    } catch (const DbError& e) {
-        m_services.messages.show(e.text());
-    }
+    });
     showMemo();
 }
 

@@ -1,5 +1,7 @@
 #include "DbConnection.h"
 
+#include "DbQuery.h"
+
 #include "DbError.h"
 #include "PasswordHash.h"
 #include "SchemaUpgrade.h"
@@ -180,4 +182,18 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_connection.commit();
     m_done = true;
+}
+
+QList<DbConnection::DeclaredColumn> DbConnection::declaredColumns(const QString& table) {
+    DbQuery q(*this);
+    OpenSql(QStringLiteral("select name, upper(type) from pragma_table_info(:table)"), q, {{QStringLiteral(":table"), table}});
+    QList<DeclaredColumn> columns;
+    for (q.first(); !q.eof(); q.next())
+        columns.append({q.asString(0), q.asString(1)});
+    return columns;
+}
+
+void DbConnection::useLargeCache() {
+    QSqlQuery pragma(database());
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -262144"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
 
 class Messages;
@@ -41,6 +42,17 @@ public:
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
     Messages& messages() const { return m_messages; }
+
+    // The columns of a table or view with their declared types (upper case,
+    // empty where none is declared), in table order. Throws DbError.
+    struct DeclaredColumn {
+        QString name;
+        QString type;
+    };
+    QList<DeclaredColumn> declaredColumns(const QString& table);
+    // A larger page cache for a bulk load of a big book; the connection's
+    // other settings stay.
+    void useLargeCache();
 
     // Transactions; throw DbError on failure.
     void beginTransaction();

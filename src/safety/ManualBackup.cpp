@@ -5,6 +5,7 @@
 #include "FileDialogs.h"
 #include "Helpers.h"
 #include "Messages.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "WaitCursor.h"
 #include "WindowContext.h"
@@ -64,10 +65,6 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
     const bool done = CompactDatabase(dm, source, target);
     wait.restore();
     messages.show(done ? QStringLiteral("备份成功") : QStringLiteral("备份操作失败"));
-    try {
-        dm.ADOConnection1.ensureOpen();
-    } catch (const DbError& e) {
-        messages.show(e.text());
-    }
+    runShowingErrors(messages, [&dm] { dm.ADOConnection1.ensureOpen(); });
 }
 

@@ -823,8 +823,7 @@ void DemoBuilder::build() {
     {
         // A large page cache keeps the indexes of a big book in memory
         // while it is written.
-        QSqlQuery pragma(m_db.database());
-        pragma.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        m_db.useLargeCache();
     }
     Transaction transaction(m_db);
     masterData();

@@ -108,12 +108,9 @@ void TableModel::load() {
         rows.push_back(std::move(r));
     }
     QHash<QString, NumberKind> kinds;
-    DbQuery columns(m_connection);
-    OpenSql(QStringLiteral("select name, upper(type) from pragma_table_info(:table)"), columns,
-            {{QStringLiteral(":table"), m_table}});
-    for (columns.first(); !columns.eof(); columns.next()) {
-        const QString name = columns.asString(0).toLower();
-        const QString type = columns.asString(1);
+    for (const DbConnection::DeclaredColumn& column : m_connection.declaredColumns(m_table)) {
+        const QString name = column.name.toLower();
+        const QString& type = column.type;
         if (m_currency.contains(name) || MoneyColumns::isMoney(m_table, name))
             kinds.insert(name, NumberKind::Currency);
         else if (type.contains(QStringLiteral("INT")))
