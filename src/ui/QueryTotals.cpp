@@ -27,7 +27,9 @@ QueryTotals QueryTotals::read(DbConnection& connection, const QString& select, c
     // Integer sums are exact in the engine (and fail rather than overflow).
     QString sql = QStringLiteral("select count(*)");
     for (const Sum& s : sums)
-        sql += QStringLiteral(", sum(cast(round(%1 * %2) as integer))").arg(quotedName(s.field)).arg(Money::kScale);
+        sql += QStringLiteral(", sum(cast(round(%1 * %2) as integer))")
+                   .arg(quotedName(s.field))
+                   .arg(Money::kScale);
     sql += QStringLiteral(" from (") + select + QLatin1Char(')');
 
     DbQuery q(connection);

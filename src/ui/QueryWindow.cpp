@@ -17,8 +17,8 @@
 #include <QAction>
 #include <QBoxLayout>
 
-QueryWindow::QueryWindow(UiServices& services, DbConnection& connection, const QString& title, const QString& select,
-                         const QList<GridColumn>& columns, QWidget* parent)
+QueryWindow::QueryWindow(UiServices& services, DbConnection& connection, const QString& title,
+                         const QString& select, const QList<GridColumn>& columns, QWidget* parent)
     : ListWindow(services, title, parent), m_connection(connection), m_select(select),
       m_model(new QueryModel(connection, this)) {
     m_pane = addPane(m_model, columns);
@@ -32,9 +32,13 @@ QueryWindow::QueryWindow(WindowContext& context, const QString& title, const QSt
                          const QList<GridColumn>& columns, QWidget* parent)
     : QueryWindow(context.services, context.dm.ADOConnection1, title, select, columns, parent) {}
 
-DataGrid* QueryWindow::grid() const { return m_pane->grid(); }
+DataGrid* QueryWindow::grid() const {
+    return m_pane->grid();
+}
 
-RecordNavigator* QueryWindow::navigator() const { return m_pane->navigator(); }
+RecordNavigator* QueryWindow::navigator() const {
+    return m_pane->navigator();
+}
 
 void QueryWindow::setCurrencyFields(const QStringList& fields) {
     m_currency = fields;
@@ -58,7 +62,9 @@ void QueryWindow::setFooterSums(const QStringList& fields) {
     grid()->setFooterVisible(true);
 }
 
-bool QueryWindow::hasFooter() const { return !m_countField.isEmpty() || !m_sumFields.isEmpty(); }
+bool QueryWindow::hasFooter() const {
+    return !m_countField.isEmpty() || !m_sumFields.isEmpty();
+}
 
 void QueryWindow::setConditionsPanel(QWidget* panel, QAbstractButton* queryButton, ConditionsReader read) {
     panel->setParent(this);
@@ -82,12 +88,15 @@ QString QueryWindow::statement() const {
     return QStringLiteral("select * from (") + m_select + QLatin1Char(')') + m_conditions.whereClause();
 }
 
-SqlParams QueryWindow::statementParams() const { return m_selectParams + m_conditions.params(); }
+SqlParams QueryWindow::statementParams() const {
+    return m_selectParams + m_conditions.params();
+}
 
 bool QueryWindow::open() {
     if (!requery())
         return false;
-    if (m_hasOpeningFilter && FilterDialog::run(this, *grid()->proxy(), m_openingFilter, m_openingFilterTitle))
+    if (m_hasOpeningFilter &&
+        FilterDialog::run(this, *grid()->proxy(), m_openingFilter, m_openingFilterTitle))
         return refreshFooter();
     return true;
 }
@@ -96,7 +105,8 @@ bool QueryWindow::requery() {
     WaitCursor wait;
     const QString ordered =
         m_orderBy.isEmpty() ? statement() : statement() + QStringLiteral(" order by ") + m_orderBy;
-    const bool read = runShowingErrors(services().messages, [&] { m_model->open(ordered, statementParams()); });
+    const bool read =
+        runShowingErrors(services().messages, [&] { m_model->open(ordered, statementParams()); });
     // A list that could not be read in full shows nothing rather than a part
     // that could pass for the answer.
     if (!read || !refreshFooter()) {

@@ -37,8 +37,8 @@ public:
     QueryWindow(UiServices& services, DbConnection& connection, const QString& title, const QString& select,
                 const QList<GridColumn>& columns, QWidget* parent = nullptr);
     // Over the current account database.
-    QueryWindow(WindowContext& context, const QString& title, const QString& select, const QList<GridColumn>& columns,
-                QWidget* parent = nullptr);
+    QueryWindow(WindowContext& context, const QString& title, const QString& select,
+                const QList<GridColumn>& columns, QWidget* parent = nullptr);
 
     ListPane* pane() const { return m_pane; }
     DataGrid* grid() const;
