@@ -14,11 +14,11 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -44,22 +44,7 @@ protected:
         p.setPen(QPen(QColor(255, 255, 255, 28), 18));
         p.drawEllipse(QPointF(width() - 40, height() + 10), 70, 70);
 
-        // Padlock: shackle and body.
-        const QRectF body(22, 30, 30, 24);
-        p.setPen(QPen(QColor(0xff, 0xd8, 0x6b), 4, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath shackle;
-        shackle.moveTo(body.left() + 7, body.top());
-        shackle.lineTo(body.left() + 7, body.top() - 7);
-        shackle.arcTo(QRectF(body.left() + 7, body.top() - 15, 16, 16), 180, -180);
-        shackle.lineTo(body.right() - 7, body.top());
-        p.drawPath(shackle);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xff, 0xc9, 0x3c));
-        p.drawRoundedRect(body, 4, 4);
-        p.setBrush(QColor(0x1f, 0x4e, 0x8c));
-        p.drawEllipse(QPointF(body.center().x(), body.center().y() - 2), 3.5, 3.5);
-        p.drawRect(QRectF(body.center().x() - 1.5, body.center().y(), 3, 7));
+        m_padlock.paint(&p, QRect(20, 13, 34, 43));
 
         QFont title = font();
         title.setPointSizeF(title.pointSizeF() * 1.35);
@@ -73,6 +58,9 @@ protected:
         p.drawText(QRectF(68, 40, width() - 76, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("请选择操作员并输入密码"));
     }
+
+private:
+    const QIcon m_padlock{QStringLiteral(":/images/padlock.svg")};
 };
 
 // A position read from jjgz.ini: a whole number within the list, else none.

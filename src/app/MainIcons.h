@@ -2,8 +2,9 @@
 
 #include <QIcon>
 
-// The main window's images for menus, the tool bar and the navigation bar,
-// drawn with vector shapes so they stay sharp at every size.
+// The main window's images for menus, the tool bar and the navigation bar:
+// SVG pictures compiled into the program (resources/images/main), so they
+// stay sharp at every size.
 namespace MainIcons {
 
 enum class Kind {
@@ -43,7 +44,7 @@ enum class Kind {
 };
 
 QIcon icon(Kind kind);
-// The image drawn at an exact size, for the client area and the about box.
+// The image at an exact size, for the client area and the about box.
 QPixmap pixmap(Kind kind, int size);
 
 } // namespace MainIcons

@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "Installation.h"
+#include "SchemaUpgrade.h"
 
 #include "Configuration.h"
 #include "DbError.h"
@@ -26,6 +27,11 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
     const QString systemDb = programFolder + Installation::kSystemDatabaseFileName;
     try {
         dm.openDatabase(dm.ADOConnection2, systemDb);
+    } catch (const SchemaUpgradeError& e) {
+        // A file of a newer version, or one that another program is using,
+        // is not damaged: a repair would replace it under that program.
+        messages.show(e.text());
+        return nullptr;
     } catch (const DbError&) {
         messages.show(QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"));
         RepairDatabase(dm, systemDb);
@@ -43,6 +49,9 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
 
     try {
         dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
+    } catch (const SchemaUpgradeError& e) {
+        messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
+        return nullptr;
     } catch (const DbError&) {
         messages.show(QStringLiteral("无法连接到数据库!"));
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "PasswordHash.h"
+#include "SchemaUpgrade.h"
 #include "SqlFunctions.h"
 
 #include <QFileInfo>
@@ -40,6 +41,24 @@ void DbConnection::open(const QString& path, const QString& password) {
     m_reopenable = false;
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件不存在: ") + path);
+    openChecked(path, password);
+    if (m_steps) {
+        try {
+            if (SchemaUpgrade::needed(*this, *m_steps)) {
+                // The upgrade must be the file's only user, this connection included.
+                close();
+                SchemaUpgrade::upgrade(path, password, *m_steps, m_messages);
+                openChecked(path, password);
+            }
+        } catch (const DbError&) {
+            close();
+            throw;
+        }
+    }
+    m_reopenable = true;
+}
+
+void DbConnection::openChecked(const QString& path, const QString& password) {
     openFile(path);
     QSqlDatabase db = database();
     QSqlQuery q(db);
@@ -53,7 +72,6 @@ void DbConnection::open(const QString& path, const QString& password) {
         close();
         throw DbError(QStringLiteral("数据库密码不正确，无法打开: ") + path);
     }
-    m_reopenable = true;
 }
 
 void DbConnection::ensureOpen() {

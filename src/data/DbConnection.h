@@ -4,12 +4,15 @@
 #include <QString>
 
 class Messages;
+class SchemaSteps;
 
 // One connection to one database file, the counterpart of an ADO connection.
 // Opening sets the pragmas the program relies on (foreign keys, rollback
 // journal, full synchronisation, busy timeout), registers the functions
 // year/month/day/now and checks the file's password record against the
-// installation's database password. A connection can be closed and reopened.
+// installation's database password; a connection that keeps files up to date
+// also upgrades an older file and refuses a newer one. A connection can be
+// closed and reopened.
 class DbConnection {
 public:
     DbConnection(QString name, Messages& messages);
@@ -18,8 +21,13 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     // Opens `path`. Throws DbError when the file is missing, cannot be
-    // opened, is not one of our databases or carries another password.
+    // opened, is not one of our databases or carries another password, and
+    // SchemaUpgradeError when it cannot be brought up to date.
     void open(const QString& path, const QString& password);
+    // From now on open() and reopening bring a file of an older structure up
+    // to the newest version of `steps` and refuse a newer one. `steps` must
+    // outlive the connection; nullptr turns this off.
+    void keepUpToDate(const SchemaSteps* steps) { m_steps = steps; }
     // Opens `path` for the installation tool, which creates files: no
     // password check, and the file is created when missing.
     void openForSetup(const QString& path);
@@ -42,12 +50,14 @@ public:
 
 private:
     void openFile(const QString& path);
+    void openChecked(const QString& path, const QString& password);
     void configure();
 
     QString m_name;
     QString m_path;
     QString m_password;
     Messages& m_messages;
+    const SchemaSteps* m_steps = nullptr;
     bool m_reopenable = false;
     bool m_inTransaction = false;
 };

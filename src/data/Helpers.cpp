@@ -8,6 +8,7 @@
 #include "Version.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -127,14 +128,11 @@ bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& tar
     try {
         DbConnection connection(QStringLiteral("compact-%1").arg(quintptr(&dm)), dm.messages());
         connection.open(source, dm.databasePassword());
-        DbQuery q(connection);
-        ExecSql(QStringLiteral("VACUUM INTO :target"), q, {{QStringLiteral(":target"), partial}});
+        VacuumInto(connection, partial);
         connection.close();
     } catch (const DbError&) {
-        QFile::remove(partial);
         return false;
     }
-    syncFile(partial);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         return false;
@@ -142,11 +140,28 @@ bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& tar
     return true;
 }
 
-QString PreRepairCopyName(const QString& path) {
+void VacuumInto(DbConnection& connection, const QString& target) {
+    try {
+        DbQuery q(connection);
+        ExecSql(QStringLiteral("VACUUM INTO :target"), q, {{QStringLiteral(":target"), target}});
+    } catch (const DbError&) {
+        QFile::remove(target);
+        throw;
+    }
+    syncFile(target);
+}
+
+QString SafetyCopyName(const QString& path, const QString& purpose) {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.indexOf(QLatin1Char('.'));
-    // A name without a dot contributes nothing, so its copy is plain 修复前备份.mdb.
-    return name.left(dot < 0 ? 0 : dot) + QStringLiteral("修复前备份.mdb");
+    // A name without a dot contributes nothing, so its copy is plain <purpose>.mdb.
+    return name.left(dot < 0 ? 0 : dot) + purpose + QStringLiteral(".mdb");
+}
+
+QString PreRepairCopyName(const QString& path) { return SafetyCopyName(path, QStringLiteral("修复前备份")); }
+
+QString PreUpgradeCopyPath(const QString& path) {
+    return QFileInfo(path).absoluteDir().filePath(SafetyCopyName(path, QStringLiteral("升级前备份")));
 }
 
 bool DatabaseIsSound(TDataModule1& dm, const QString& path) {

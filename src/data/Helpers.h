@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+class DbConnection;
 class TDataModule1;
 
 // Rounds a money value to `mode` decimals (0 yuan, 1 jiao, 2 fen): the value
@@ -31,14 +32,23 @@ bool IsValidYearMonth(const QString& text);
 // Copies a database through the engine into `target`, which must not exist.
 // The copy is complete and consistent even while the source is open.
 bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& target);
+// Writes a complete, consistent copy of the database open on `connection` to
+// `target` through the engine and flushes it to disk. `target` must not exist.
+// Throws DbError, leaving no file behind.
+void VacuumInto(DbConnection& connection, const QString& target);
 // Does the file open with the installation's password and pass SQLite's
 // integrity check?
 bool DatabaseIsSound(TDataModule1& dm, const QString& path);
 // Compacts a database in place, keeping a pre-repair copy in the current
 // folder; closes the three connections first and reports through messages.
 void RepairDatabase(TDataModule1& dm, const QString& path);
+// The name of a copy kept of a database file before an operation rewrites it:
+// the file's name up to its first dot, then `purpose`, then ".mdb".
+QString SafetyCopyName(const QString& path, const QString& purpose);
 // The name of the pre-repair copy for a database file.
 QString PreRepairCopyName(const QString& path);
+// The copy kept beside a database file before its structure is upgraded.
+QString PreUpgradeCopyPath(const QString& path);
 // Copies a file's bytes, replacing the target. Throws std::runtime_error.
 void CopyFileContents(const QString& source, const QString& target);
 // Copies a file whole: under a temporary name beside the target first, renamed

@@ -3,6 +3,8 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "PasswordHash.h"
+#include "SchemaSteps.h"
+#include "SchemaUpgrade.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -12,7 +14,7 @@
 
 namespace Schema {
 
-int version(Kind) { return 1; }
+int version(Kind kind) { return SchemaSteps::program().newest(kind); }
 
 QString script(Kind kind) {
     QFile file(kind == Kind::System ? QStringLiteral(":/schema/system.sql") : QStringLiteral(":/schema/account.sql"));
@@ -67,13 +69,11 @@ void create(DbConnection& connection, Kind kind, const QString& password) {
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next() || q.value(0).toInt() != 0)
             throw DbError(QStringLiteral("数据库文件不是空的: ") + connection.path());
     }
+    SchemaUpgrade::ForeignKeysOff foreignKeysOff(connection);
     Transaction transaction(connection);
     runScript(connection, script(kind));
     writePasswordRecord(connection, password);
-    QSqlQuery q(db);
-    // A pragma takes no bound values; the version is our own constant.
-    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version(kind))))
-        throw DbError(q.lastError().text());
+    SchemaUpgrade::runSteps(connection, kind, SchemaSteps::program(), 1);
     transaction.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "SchemaSteps.h"
 
 #include <QString>
 
@@ -12,7 +13,11 @@ class Messages;
 // passed by reference; tests make their own over a temporary program folder.
 class TDataModule1 {
 public:
-    TDataModule1(Messages& messages, QString databasePassword);
+    // `steps` upgrade files of an older structure as the connections open
+    // them; tests give their own.
+    TDataModule1(Messages& messages, QString databasePassword, SchemaSteps steps = SchemaSteps::program());
+    TDataModule1(const TDataModule1&) = delete;
+    TDataModule1& operator=(const TDataModule1&) = delete;
 
     Messages& messages() const { return m_messages; }
     const QString& databasePassword() const { return m_password; }
@@ -24,11 +29,14 @@ public:
     DbQuery ADOQueryComm;  // on the account database
     DbQuery ADOQueryComm2; // on the system database
 
-    // Closes `connection` and opens `path` on it. Throws DbError.
+    // Closes `connection` and opens `path` on it, upgrading a file of an older
+    // structure. Throws DbError, or SchemaUpgradeError for a file that is
+    // newer than the program or cannot be upgraded now.
     void openDatabase(DbConnection& connection, const QString& path);
     void closeAll();
 
 private:
     Messages& m_messages;
     QString m_password;
+    SchemaSteps m_steps;
 };

@@ -5,8 +5,8 @@
 namespace Setup {
 
 // The demo company's logo as a JPEG: a morning star over a sweep of thread
-// on a fabric-striped ground. Drawn from shapes only, so no fonts and no GUI
-// application are needed.
+// on a fabric-striped ground, rendered from resources/images/demo-logo.svg.
+// Needs no fonts and no GUI application. Empty if the picture cannot be made.
 QByteArray demoLogoJpeg();
 
 } // namespace Setup

@@ -6,8 +6,11 @@
 #include "TDataModule1.h"
 #include "ProgramFolder.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +166,35 @@ TEST(SingleInstance, ASecondStartFindsTheLockHeld) {
     }
     SingleInstance again(QStringLiteral("jjgz-test"), folder.path());
     EXPECT_TRUE(again.isFirst()) << "the lock goes with the first instance";
+}
+
+// A file of a newer version than the program knows is not damage: start-up
+// ends with the reason and neither repairs nor changes the file.
+TEST(StartUp, ANewerFileEndsTheProgramWithItsReasonAndStaysAsItWas) {
+    struct Case {
+        const char* what;
+        QString file;
+        bool chooserShown;
+    };
+    const Case cases[] = {{"system database", QStringLiteral("db.mdb"), false}, {"account set", kDemoFile, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledFolder in;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(in.folder.file(c.file));
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 999"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        const QByteArray before = fileBytes(in.folder.file(c.file));
+        EXPECT_FALSE(in.start());
+        ASSERT_FALSE(in.messages.texts().isEmpty());
+        EXPECT_TRUE(in.messages.texts().last().contains(QStringLiteral("比本程序新"))) << in.messages.texts().join('\n').toStdString();
+        EXPECT_FALSE(in.messages.texts().join('\n').contains(QStringLiteral("修复")));
+        EXPECT_EQ(in.ui.shown.contains(QStringLiteral("chooser")), c.chooserShown);
+        EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in")));
+        EXPECT_EQ(fileBytes(in.folder.file(c.file)), before);
+    }
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Schema.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class DbConnection;
+
+// One numbered change of structure, run on a connection inside the
+// transaction of an upgrade. Throws DbError when it cannot be made.
+using UpgradeStep = std::function<void(DbConnection&)>;
+
+// The numbered upgrade steps of both kinds of database. The scripts in
+// resources/schema make version 1; step N of a list brings a file of version
+// N-1 to version N, so a kind's newest version is one more than its number of
+// steps. New files go through the same steps after the script, so a new file
+// and an upgraded one are built by the same statements.
+class SchemaSteps {
+public:
+    SchemaSteps(QList<UpgradeStep> system, QList<UpgradeStep> account);
+
+    // The steps this build of the program knows.
+    static const SchemaSteps& program();
+    // A step that runs a script of one or more statements.
+    static UpgradeStep sql(const QString& script);
+
+    const QList<UpgradeStep>& of(Schema::Kind kind) const;
+    // The version a file of `kind` has once every step has run on it.
+    int newest(Schema::Kind kind) const { return 1 + int(of(kind).size()); }
+    // The step that brings a file of `kind` from version - 1 to `version`.
+    const UpgradeStep& to(Schema::Kind kind, int version) const { return of(kind).at(version - 2); }
+
+private:
+    QList<UpgradeStep> m_system;
+    QList<UpgradeStep> m_account;
+};
