@@ -1,6 +1,7 @@
-// Time to the first screen of a list window over the records view of large
-// books, and the memory it takes, against reading the first 100 rows with a
-// bare query in the same run.
+// Time to the first screen of the query window over the records view of
+// large books, and the memory it takes, against reading the first 100 rows
+// with a bare query in the same run; then the same window with its footer's
+// row count and sums over every record.
 //
 //   bench_list_first_screen ACCOUNT.mdb [--password P]
 //
@@ -8,12 +9,14 @@
 // run meets cold toolkit caches (fonts, glyphs of the names shown, styles) that
 // a running program has warm; the later runs show what a clerk waits for when
 // opening the list.
-#include "DataGrid.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "FileDialogs.h"
 #include "QueryModel.h"
-#include "RecordNavigator.h"
+#include "QueryWindow.h"
+#include "Shell.h"
 #include "TDataModule1.h"
+#include "UiServices.h"
 #include "WidgetMessages.h"
 
 #include <QApplication>
@@ -21,7 +24,6 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,46 +57,49 @@ double bareQueryMs(DbConnection& connection) {
 }
 
 struct Opening {
-    double dataMs = 0;  // query run and its first page fetched
+    double dataMs = 0;  // query run, its first page fetched and the footer figures read
     double totalMs = 0; // window built, shown and its first screen painted
     int rowsLoaded = 0;
     long memoryKb = 0;
 };
 
-// Builds a list window as the record lists do: navigator and grid over the
-// lazy model, then shows and paints it.
-Opening openListWindow(TDataModule1& dm, Messages& messages) {
+const QList<GridColumn> kColumns{{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10},
+                                 {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
+                                 {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 6},
+                                 {QStringLiteral("品名代码"), QStringLiteral("品名代码"), 10},
+                                 {QStringLiteral("产品名称"), QStringLiteral("品名"), 10},
+                                 {QStringLiteral("工序名称"), QStringLiteral("工序名称"), 10},
+                                 {QStringLiteral("数量"), QStringLiteral("数量"), 8},
+                                 {QStringLiteral("单价"), QStringLiteral("单价"), 8},
+                                 {QStringLiteral("金额"), QStringLiteral("金额"), 10},
+                                 {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18}};
+
+// Opens the query window of the record lists over the lazy model, without
+// conditions, then shows and paints it. With `footer` the window also shows
+// the row count and the sums of quantity and amount over every record.
+Opening openListWindow(TDataModule1& dm, UiServices& services, bool footer) {
     Opening o;
     const long before = residentKb();
     QElapsedTimer timer;
     timer.start();
-    QWidget window;
-    auto* grid = new DataGrid(messages, &window);
-    auto* model = new QueryModel(dm.ADOConnection1, &window);
-    model->setCurrencyFields({QStringLiteral("单价")});
-    model->open(kSql);
-    o.dataMs = timer.nsecsElapsed() / 1e6;
-    grid->setModel(model);
-    grid->setColumns({{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10},
-                      {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
-                      {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 6},
-                      {QStringLiteral("品名代码"), QStringLiteral("品名代码"), 10},
-                      {QStringLiteral("产品名称"), QStringLiteral("品名"), 10},
-                      {QStringLiteral("工序名称"), QStringLiteral("工序名称"), 10},
-                      {QStringLiteral("数量"), QStringLiteral("数量"), 8},
-                      {QStringLiteral("单价"), QStringLiteral("单价"), 8},
-                      {QStringLiteral("金额"), QStringLiteral("金额"), 10},
-                      {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18}});
-    grid->setReadOnly(true);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new RecordNavigator(grid, &window));
-    layout->addWidget(grid);
+    QueryWindow window(services, dm.ADOConnection1, QStringLiteral("计件工作量查询"), kSql, kColumns);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.setCurrencyFields({QStringLiteral("单价")});
+    if (footer) {
+        window.setFooterLabel(QStringLiteral("职工编号"));
+        window.setFooterCount(QStringLiteral("姓名"));
+        window.setFooterSums({QStringLiteral("数量"), QStringLiteral("金额")});
+    }
+    QElapsedTimer data;
+    data.start();
+    if (!window.open())
+        throw DbError(QStringLiteral("the list could not be read"));
+    o.dataMs = data.nsecsElapsed() / 1e6;
     window.resize(1200, 800);
     window.show();
-    grid->setCurrentRow(0);
     window.grab(); // paints the first screen
     o.totalMs = timer.nsecsElapsed() / 1e6;
-    o.rowsLoaded = model->rowCount();
+    o.rowsLoaded = window.model()->rowCount();
     o.memoryKb = residentKb() - before;
     return o;
 }
@@ -115,6 +120,9 @@ int main(int argc, char** argv) {
     }
     const int p = args.indexOf(QStringLiteral("--password"));
     WidgetMessages messages;
+    WidgetFileDialogs fileDialogs;
+    DesktopShell shell;
+    UiServices services{messages, fileDialogs, shell};
     TDataModule1 dm(messages, p > 0 && p + 1 < args.size() ? args.at(p + 1) : QStringLiteral("pkelmov735y"));
     try {
         dm.openDatabase(dm.ADOConnection1, args.at(1));
@@ -128,11 +136,12 @@ int main(int argc, char** argv) {
         std::vector<double> bares, ratios;
         for (int run = 1; run <= openings; ++run) {
             const double bare = bareQueryMs(dm.ADOConnection1);
-            const Opening o = openListWindow(dm, messages);
-            std::printf("opening %d: bare query, first 100 rows %6.2f ms; list window %6.2f ms to the first screen "
-                        "(%.1fx; query and first page %.2f ms), %d rows loaded, memory %+.1f MB%s\n",
-                        run, bare, o.totalMs, o.totalMs / bare, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0,
-                        run == 1 ? " (cold caches)" : "");
+            const Opening o = openListWindow(dm, services, false);
+            std::printf(
+                "opening %d: bare query, first 100 rows %6.2f ms; list window %6.2f ms to the first screen "
+                "(%.1fx; query and first page %.2f ms), %d rows loaded, memory %+.1f MB%s\n",
+                run, bare, o.totalMs, o.totalMs / bare, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0,
+                run == 1 ? " (cold caches)" : "");
             if (run > 1) {
                 bares.push_back(bare);
                 ratios.push_back(o.totalMs / bare);
@@ -141,6 +150,19 @@ int main(int argc, char** argv) {
         std::printf("warm openings: median bare query %.2f ms, median first screen %.1fx the bare query\n",
                     median(bares), median(ratios));
         std::printf("targets: first screen within 3x the bare query; memory growth under 50 MB\n");
+
+        // The same window with the footer's row count and sums, which one
+        // statement reads over every record before the first screen.
+        std::vector<double> footers;
+        for (int run = 1; run <= 3; ++run) {
+            const Opening o = openListWindow(dm, services, true);
+            footers.push_back(o.totalMs);
+            std::printf("with footer %d: %8.1f ms to the first screen (query, first page and footer figures "
+                        "%.1f ms), "
+                        "%d rows loaded, memory %+.1f MB\n",
+                        run, o.totalMs, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0);
+        }
+        std::printf("with footer: median %.1f ms to the first screen\n", median(footers));
         return 0;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
