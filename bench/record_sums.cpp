@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: bench_record_sums ACCOUNT.mdb [--password P] [--from DATE] [--to DATE]\n");
+        std::fprintf(stderr,
+                     "usage: bench_record_sums ACCOUNT.mdb [--password P] [--from DATE] [--to DATE]\n");
         return 2;
     }
     ConsoleMessages messages;
@@ -55,15 +56,17 @@ int main(int argc, char** argv) {
         QStringList employees;
         for (q.first(); !q.eof(); q.next())
             employees << q.asString(0);
-        std::printf("books: %s\n  %lld piece-work records, %lld employees, dates %s .. %s\n", qPrintable(args.at(1)),
-                    records, qint64(employees.size()), qPrintable(from), qPrintable(to));
+        std::printf("books: %s\n  %lld piece-work records, %lld employees, dates %s .. %s\n",
+                    qPrintable(args.at(1)), records, qint64(employees.size()), qPrintable(from),
+                    qPrintable(to));
 
-        const QString pieceSql = QStringLiteral(
-            "select sum(金额) from v_jjgzl where 职工编号=:bh and 加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
-        const QString timeSql = QStringLiteral("select sum(工作小时数*小时工资) from v_jsgzl where 职工编号=:bh and "
-                                               "加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
-        const QString deductionSql = QStringLiteral(
-            "select sum(金额) from v_kkjb where 职工编号=:bh and 工作日期>=:qsrq and 工作日期<=:jzrq and 有效标志=true");
+        const QString pieceSql = QStringLiteral("select sum(金额) from v_jjgzl where 职工编号=:bh and "
+                                                "加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
+        const QString timeSql =
+            QStringLiteral("select sum(工作小时数*小时工资) from v_jsgzl where 职工编号=:bh and "
+                           "加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
+        const QString deductionSql = QStringLiteral("select sum(金额) from v_kkjb where 职工编号=:bh and "
+                                                    "工作日期>=:qsrq and 工作日期<=:jzrq and 有效标志=true");
         SqlParams one = range;
         one.append({QStringLiteral(":bh"), employees.value(0)});
         std::printf("query plans:\n");
@@ -91,19 +94,22 @@ int main(int argc, char** argv) {
         // One GROUP BY per record kind over the same records.
         timer.restart();
         Totals grouped;
-        OpenSql(QStringLiteral("select 职工编号, sum(金额) from v_jjgzl where 加工日期>=:qsrq and 加工日期<=:jzrq "
-                               "and 有效标志=true group by 职工编号"),
+        OpenSql(QStringLiteral(
+                    "select 职工编号, sum(金额) from v_jjgzl where 加工日期>=:qsrq and 加工日期<=:jzrq "
+                    "and 有效标志=true group by 职工编号"),
                 sum, range);
         for (sum.first(); !sum.eof(); sum.next())
             grouped.piece += sum.asCurrency(1);
-        OpenSql(QStringLiteral("select 职工编号, sum(工作小时数*小时工资) from v_jsgzl where 加工日期>=:qsrq and "
-                               "加工日期<=:jzrq and 有效标志=true group by 职工编号"),
-                sum, range);
+        OpenSql(
+            QStringLiteral("select 职工编号, sum(工作小时数*小时工资) from v_jsgzl where 加工日期>=:qsrq and "
+                           "加工日期<=:jzrq and 有效标志=true group by 职工编号"),
+            sum, range);
         for (sum.first(); !sum.eof(); sum.next())
             grouped.time += sum.asCurrency(1);
-        OpenSql(QStringLiteral("select 职工编号, sum(金额) from v_kkjb where 工作日期>=:qsrq and 工作日期<=:jzrq "
-                               "and 有效标志=true group by 职工编号"),
-                sum, range);
+        OpenSql(
+            QStringLiteral("select 职工编号, sum(金额) from v_kkjb where 工作日期>=:qsrq and 工作日期<=:jzrq "
+                           "and 有效标志=true group by 职工编号"),
+            sum, range);
         for (sum.first(); !sum.eof(); sum.next())
             grouped.deduction += sum.asCurrency(1);
         const qint64 groupedMs = timer.elapsed();

@@ -24,7 +24,8 @@ QStringList OperatorDirectory::departments() const {
 
 QStringList OperatorDirectory::operatorsOf(const QString& department) const {
     DbQuery q(m_dm.ADOConnection1);
-    OpenSql(QStringLiteral("select xm from view_czy where mc=:mc order by bm"), q, {{QStringLiteral(":mc"), department}});
+    OpenSql(QStringLiteral("select xm from view_czy where mc=:mc order by bm"), q,
+            {{QStringLiteral(":mc"), department}});
     return firstColumn(q);
 }
 

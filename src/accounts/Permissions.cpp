@@ -18,7 +18,8 @@ void Permissions::registerModule(const QString& actionName, const QString& capti
                                  bool regainPermissionWindow) {
     DbQuery q(m_dm.ADOConnection1);
     const SqlParams action = {{QStringLiteral(":action"), actionName}};
-    if (OpenSqlChecked(QStringLiteral("select count(*) from modules where ActionName=:action"), q, action) != kSuccess)
+    if (OpenSqlChecked(QStringLiteral("select count(*) from modules where ActionName=:action"), q, action) !=
+        kSuccess)
         return;
     const qint64 registered = q.asInt(0);
     q.close();
@@ -26,26 +27,32 @@ void Permissions::registerModule(const QString& actionName, const QString& capti
         return;
     try {
         Transaction transaction(m_dm.ADOConnection1);
-        const SqlParams administrator = {{QStringLiteral(":empid"), 1}, {QStringLiteral(":action"), actionName}};
-        if (ExecSqlChecked(QStringLiteral("insert into modules(actionname,name,actor) values(:action,:name,:actor)"), q,
-                           {{QStringLiteral(":action"), actionName},
-                            {QStringLiteral(":name"), caption},
-                            {QStringLiteral(":actor"), actor}}) != kSuccess)
+        const SqlParams administrator = {{QStringLiteral(":empid"), 1},
+                                         {QStringLiteral(":action"), actionName}};
+        if (ExecSqlChecked(
+                QStringLiteral("insert into modules(actionname,name,actor) values(:action,:name,:actor)"), q,
+                {{QStringLiteral(":action"), actionName},
+                 {QStringLiteral(":name"), caption},
+                 {QStringLiteral(":actor"), actor}}) != kSuccess)
             return;
-        if (ExecSqlChecked(QStringLiteral("insert into permission(empid,actionname) values(:empid,:action)"), q,
-                           administrator) != kSuccess)
+        if (ExecSqlChecked(QStringLiteral("insert into permission(empid,actionname) values(:empid,:action)"),
+                           q, administrator) != kSuccess)
             return;
         if (regainPermissionWindow) {
-            const SqlParams permissionWindow = {{QStringLiteral(":empid"), 1},
-                                                {QStringLiteral(":action"), QStringLiteral("ActionPermission")}};
-            if (OpenSqlChecked(QStringLiteral("select count(*) from permission where empid=:empid and actionname=:action"),
-                               q, permissionWindow) != kSuccess)
+            const SqlParams permissionWindow = {
+                {QStringLiteral(":empid"), 1},
+                {QStringLiteral(":action"), QStringLiteral("ActionPermission")}};
+            if (OpenSqlChecked(
+                    QStringLiteral(
+                        "select count(*) from permission where empid=:empid and actionname=:action"),
+                    q, permissionWindow) != kSuccess)
                 return;
             const qint64 held = q.asInt(0);
             q.close();
             if (held == 0 &&
-                ExecSqlChecked(QStringLiteral("insert into permission(empid,actionname) values(:empid,:action)"), q,
-                               permissionWindow) != kSuccess)
+                ExecSqlChecked(
+                    QStringLiteral("insert into permission(empid,actionname) values(:empid,:action)"), q,
+                    permissionWindow) != kSuccess)
                 return;
         }
         transaction.commit();
@@ -53,4 +60,3 @@ void Permissions::registerModule(const QString& actionName, const QString& capti
         m_dm.messages().show(e.text());
     }
 }
-

@@ -21,7 +21,8 @@ public:
     // also regains the permission window. Nothing happens when the module is
     // registered already. All or nothing, so that a failure cannot leave a
     // module registered that nobody may use; errors are shown.
-    void registerModule(const QString& actionName, const QString& caption, int actor, bool regainPermissionWindow);
+    void registerModule(const QString& actionName, const QString& caption, int actor,
+                        bool regainPermissionWindow);
 
 private:
     TDataModule1& m_dm;

@@ -277,8 +277,8 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
 }
 
 bool TAccount::IsRegistered(const QString& name, QString* path) {
-    const bool found = OpenSqlChecked(QStringLiteral("select filename,filepath from zt where name=:name"), m_registry,
-                                      {{QStringLiteral(":name"), name}}) == kSuccess &&
+    const bool found = OpenSqlChecked(QStringLiteral("select filename,filepath from zt where name=:name"),
+                                      m_registry, {{QStringLiteral(":name"), name}}) == kSuccess &&
                        m_registry.recordCount() == 1;
     if (found && path != nullptr)
         *path = registeredPath(m_registry.asString(QStringLiteral("filepath")),

@@ -2,10 +2,10 @@
 
 #include "AppState.h"
 #include "DataGrid.h"
-#include "ShowErrors.h"
 #include "DbError.h"
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "ShowErrors.h"
 #include "TAccount.h"
 #include "TDataModule1.h"
 #include "TFormNewAccount.h"
@@ -81,8 +81,8 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
          &TFormOpenAccount::openOtherAccountSet},
         {"ActionDel", "删除&D", "删除您选择的帐套", QStyle::SP_TrashIcon,
          &TFormOpenAccount::deleteAccountSet},
-        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复",
-         QStyle::SP_BrowserReload, &TFormOpenAccount::repairAccountSet},
+        {"ActionRepair", "修复&R", "修复选择的帐套文件,当帐套无法打开可以尝试修复", QStyle::SP_BrowserReload,
+         &TFormOpenAccount::repairAccountSet},
     };
     for (const Tool& t : toolList) {
         const QString caption = QString::fromUtf8(t.caption);

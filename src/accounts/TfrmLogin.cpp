@@ -2,10 +2,10 @@
 
 #include "AppState.h"
 #include "DbError.h"
-#include "OperatorDirectory.h"
 #include "EnterMovesFocus.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "OperatorDirectory.h"
 #include "TDataModule1.h"
 #include "UiServices.h"
 

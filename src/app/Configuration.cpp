@@ -4,7 +4,8 @@
 #include "IniFile.h"
 #include "Messages.h"
 
-bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePassword, const QString& fileName) {
+bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePassword,
+                       const QString& fileName) {
     IniFile ini(state.programFolder + fileName);
     if (!ini.exists() || !ini.load()) {
         messages.show(QStringLiteral("无法读取配置文件！"));
@@ -13,6 +14,7 @@ bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePas
     state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
     state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
     if (databasePassword)
-        *databasePassword = ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"), Installation::kDefaultDatabasePassword);
+        *databasePassword = ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"),
+                                      Installation::kDefaultDatabasePassword);
     return true;
 }

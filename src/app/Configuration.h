@@ -14,4 +14,3 @@ struct AppState;
 // reported with "无法读取配置文件！" and the result is false.
 bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePassword,
                        const QString& fileName = Installation::kIniFileName);
-

@@ -97,7 +97,8 @@ void MainClientArea::paintEvent(QPaintEvent* event) {
     top.setColorAt(0.0, QColor(0, 0, 0, 110));
     top.setColorAt(1.0, QColor(0, 0, 0, 0));
     p.fillRect(QRectF(picture.left(), picture.top(), picture.width(), picture.height() * 0.45), top);
-    QLinearGradient bottom(QPointF(picture.left(), picture.bottom() - picture.height() * 0.22), picture.bottomLeft());
+    QLinearGradient bottom(QPointF(picture.left(), picture.bottom() - picture.height() * 0.22),
+                           picture.bottomLeft());
     bottom.setColorAt(0.0, QColor(0, 0, 0, 0));
     bottom.setColorAt(1.0, QColor(0, 0, 0, 120));
     p.fillRect(QRectF(picture.left(), picture.bottom() - picture.height() * 0.22, picture.width(),
@@ -123,5 +124,6 @@ void MainClientArea::placeLabels() {
     place(m_label1, 0.08, 44);
     place(m_label2, 0.08 + 52.0 / scale, 32);
     const int height3 = std::max(24, m_label3->heightForWidth(picture.width()));
-    m_label3->setGeometry(picture.left(), picture.bottom() - height3 - picture.height() / 24, picture.width(), height3);
+    m_label3->setGeometry(picture.left(), picture.bottom() - height3 - picture.height() / 24, picture.width(),
+                          height3);
 }

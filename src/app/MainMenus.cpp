@@ -66,69 +66,154 @@ const ActionDef kActions[] = {
     {"ActionAbout", "关于", Kind::About},
 };
 
-const char* const kHiddenActions[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj", "ActionJsgztj"};
+const char* const kHiddenActions[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj",
+                                      "ActionJsgztj"};
 
 const char* const kOwnActions[] = {"ActionBackupA", "ActionTc", "ActionHelp", "ActionAbout", "ActionCompany"};
 
 const ToolDef kToolButtons[] = {
-    {"ActionJjgzllr", "计件工作量录入"}, {"ActionJsgzllr", "计时工作量录入"}, {"ActionKkjblr", "扣款加班录入"},
-    {"ActionZgjbqkwh", "职工基本情况维护"}, {"ActionGzffys", "工资发放预算"}, {"ActionTc", "退出"},
+    {"ActionJjgzllr", "计件工作量录入"}, {"ActionJsgzllr", "计时工作量录入"},
+    {"ActionKkjblr", "扣款加班录入"},    {"ActionZgjbqkwh", "职工基本情况维护"},
+    {"ActionGzffys", "工资发放预算"},    {"ActionTc", "退出"},
 };
 
 } // namespace
 
-std::span<const ActionDef> actions() { return kActions; }
-std::span<const char* const> hiddenActions() { return kHiddenActions; }
-std::span<const char* const> ownActions() { return kOwnActions; }
-std::span<const ToolDef> toolButtons() { return kToolButtons; }
+std::span<const ActionDef> actions() {
+    return kActions;
+}
+std::span<const char* const> hiddenActions() {
+    return kHiddenActions;
+}
+std::span<const char* const> ownActions() {
+    return kOwnActions;
+}
+std::span<const ToolDef> toolButtons() {
+    return kToolButtons;
+}
 
 const std::vector<MenuDef>& menus() {
     static const std::vector<MenuDef> list = {
         {"系统维护",
-         {{"ActionGzjsffdy"}, {kSeparator}, {"ActionKlxg"}, {"ActionPermission"}, {"ActionBackupA"},
-          {"ActionRestore"}, {"ActionBackupSetup"}, {kSeparator}, {"ActionTc"}}},
+         {{"ActionGzjsffdy"},
+          {kSeparator},
+          {"ActionKlxg"},
+          {"ActionPermission"},
+          {"ActionBackupA"},
+          {"ActionRestore"},
+          {"ActionBackupSetup"},
+          {kSeparator},
+          {"ActionTc"}}},
         {"初始设置",
-         {{"ActionCjdmwh"}, {"ActionCygxsz"}, {"ActionCpgxsz"}, {kSeparator}, {"ActionGzjsffdy"}, {"ActionGzxmsz"},
-          {kSeparator}, {"ActionBank"}, {"ActionGwgz"}, {"ActionJG"}, {kSeparator}, {"ActionBumen"}, {"ActionCzy"},
-          {kSeparator}, {"ActionCompany"}}},
+         {{"ActionCjdmwh"},
+          {"ActionCygxsz"},
+          {"ActionCpgxsz"},
+          {kSeparator},
+          {"ActionGzjsffdy"},
+          {"ActionGzxmsz"},
+          {kSeparator},
+          {"ActionBank"},
+          {"ActionGwgz"},
+          {"ActionJG"},
+          {kSeparator},
+          {"ActionBumen"},
+          {"ActionCzy"},
+          {kSeparator},
+          {"ActionCompany"}}},
         {"考勤情况", {{"ActionKqqklr"}}},
         {"计件工资",
-         {{"ActionMakePlan"}, {"ActionPlan"}, {"ActionJjgzlr1"}, {"ActionJjgzllr"}, {"ActionJjgzlrsh"},
-          {"ActionJjgzlxg"}, {"ActionDyjjjgp"}, {"ActionJjjgpbd"}, {"ActionRedo"}}},
+         {{"ActionMakePlan"},
+          {"ActionPlan"},
+          {"ActionJjgzlr1"},
+          {"ActionJjgzllr"},
+          {"ActionJjgzlrsh"},
+          {"ActionJjgzlxg"},
+          {"ActionDyjjjgp"},
+          {"ActionJjjgpbd"},
+          {"ActionRedo"}}},
         {"计时工资", {{"ActionJsgzllr"}, {"ActionJsgzlxg"}, {"ActionDyjsgzlp"}}},
         {"扣款加班", {{"ActionKkjblr"}, {"ActionKkjbxg"}, {"ActionKkjbdy"}, {"ActionPlkkjblr"}}},
         {"职工档案管理", {{"ActionZgjbqkwh"}, {"ActionZglccl"}, {"ActionGdgz"}, {"ActionPltzgdgz"}}},
         {"工资发放",
-         {{"ActionGzffys"}, {"ActionGzff", "计件类工资发放"}, {"ActionGzbCx"}, {kSeparator}, {"ActionYgzff"}}},
+         {{"ActionGzffys"},
+          {"ActionGzff", "计件类工资发放"},
+          {"ActionGzbCx"},
+          {kSeparator},
+          {"ActionYgzff"}}},
         {"查询",
-         {{"ActionZgjbqkcx"}, {kSeparator}, {"ActionGzffcx"}, {"ActionGzbCx", "计件工资表查询"}, {kSeparator},
-          {"ActionQueryWorkPlan"}, {kSeparator}, {"ActionJjgzlcx"}, {"ActionJsgzlcx"}, {"ActionKkjbcx"},
-          {kSeparator}, {"ActionYgzffcx"}}},
-        {"统计报表", {{"ActionYgztjb"}, {"ActionJjgztj"}, {"ActionJsgztj"}, {"ActionPztj"}, {"ActionCjgztj"}}},
+         {{"ActionZgjbqkcx"},
+          {kSeparator},
+          {"ActionGzffcx"},
+          {"ActionGzbCx", "计件工资表查询"},
+          {kSeparator},
+          {"ActionQueryWorkPlan"},
+          {kSeparator},
+          {"ActionJjgzlcx"},
+          {"ActionJsgzlcx"},
+          {"ActionKkjbcx"},
+          {kSeparator},
+          {"ActionYgzffcx"}}},
+        {"统计报表",
+         {{"ActionYgztjb"}, {"ActionJjgztj"}, {"ActionJsgztj"}, {"ActionPztj"}, {"ActionCjgztj"}}},
         {"技术支持",
-         {{kRemoteSupport, "远程技术支持"}, {kCustomDevelopment, "定制开发"}, {kSeparator},
-          {"ActionHelp", "帮助文档"}, {"ActionAbout"}}},
+         {{kRemoteSupport, "远程技术支持"},
+          {kCustomDevelopment, "定制开发"},
+          {kSeparator},
+          {"ActionHelp", "帮助文档"},
+          {"ActionAbout"}}},
     };
     return list;
 }
 
 const std::vector<GroupDef>& navigationGroups() {
     static const std::vector<GroupDef> groups = {
-        {"初次使用(或者需要时)", true, "第一次使用本系统时，请按顺序完成这些设置",
-         {{"ActionGzjsffdy"}, {"ActionCompany"}, {"ActionCjdmwh"}, {"ActionCygxsz"}, {"ActionCpgxsz"},
-          {"ActionBank"}, {"ActionGwgz"}, {"ActionJG"}, {"ActionBumen"}, {"ActionCzy"}, {"ActionPermission"},
-          {"ActionZgjbqkwh"}, {"ActionGzxmsz"}, {"ActionPltzgdgz"}, {"ActionZggdgzwh"}, {"ActionBackupSetup"}}},
+        {"初次使用(或者需要时)",
+         true,
+         "第一次使用本系统时，请按顺序完成这些设置",
+         {{"ActionGzjsffdy"},
+          {"ActionCompany"},
+          {"ActionCjdmwh"},
+          {"ActionCygxsz"},
+          {"ActionCpgxsz"},
+          {"ActionBank"},
+          {"ActionGwgz"},
+          {"ActionJG"},
+          {"ActionBumen"},
+          {"ActionCzy"},
+          {"ActionPermission"},
+          {"ActionZgjbqkwh"},
+          {"ActionGzxmsz"},
+          {"ActionPltzgdgz"},
+          {"ActionZggdgzwh"},
+          {"ActionBackupSetup"}}},
         {"录入考勤情况", true, "录入职工每月的出勤情况", {{"ActionKqqklr"}}},
-        {"录入计件工资数据", true, "生产计划、计件工作量的录入、审核与记工票",
-         {{"ActionMakePlan"}, {"ActionPlan"}, {"ActionJjgzlr1"}, {"ActionJjgzllr"}, {"ActionJjgzlrsh"},
-          {"ActionJjgzlxg"}, {"ActionDyjjjgp"}, {"ActionJjjgpbd"}, {"ActionRedo"}}},
-        {"录入计时工资", false, "计时工作量的录入、修改与记工票",
+        {"录入计件工资数据",
+         true,
+         "生产计划、计件工作量的录入、审核与记工票",
+         {{"ActionMakePlan"},
+          {"ActionPlan"},
+          {"ActionJjgzlr1"},
+          {"ActionJjgzllr"},
+          {"ActionJjgzlrsh"},
+          {"ActionJjgzlxg"},
+          {"ActionDyjjjgp"},
+          {"ActionJjjgpbd"},
+          {"ActionRedo"}}},
+        {"录入计时工资",
+         false,
+         "计时工作量的录入、修改与记工票",
          {{"ActionJsgzllr"}, {"ActionJsgzlxg"}, {"ActionDyjsgzlp"}}},
-        {"录入加班扣款信息", false, "扣款与加班的录入和修改",
+        {"录入加班扣款信息",
+         false,
+         "扣款与加班的录入和修改",
          {{"ActionKkjblr"}, {"ActionKkjbxg"}, {"ActionPlkkjblr"}, {"ActionKkjbdy"}}},
-        {"计件类工资发放(不含固定工资)", false, "计件、计时、扣款加班类工资的预算、发放与查询",
+        {"计件类工资发放(不含固定工资)",
+         false,
+         "计件、计时、扣款加班类工资的预算、发放与查询",
          {{"ActionGzffys"}, {"ActionGzff", "计件类工资发放"}, {"ActionGzbCx"}}},
-        {"月工资表制作(含固定工资,可以选择包含计件类工资)", true, "制作和查询月工资表",
+        {"月工资表制作(含固定工资,可以选择包含计件类工资)",
+         true,
+         "制作和查询月工资表",
          {{"ActionYgzff"}, {"ActionYgzffcx"}}},
     };
     return groups;

@@ -2,4 +2,6 @@
 
 #include "MasterWindows.h"
 
-void registerProgramWindows(WindowCatalogue& catalogue) { registerMasterWindows(catalogue); }
+void registerProgramWindows(WindowCatalogue& catalogue) {
+    registerMasterWindows(catalogue);
+}

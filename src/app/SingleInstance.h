@@ -8,7 +8,8 @@
 class SingleInstance {
 public:
     // `name` distinguishes the program; tests pass their own folder.
-    explicit SingleInstance(const QString& name = QStringLiteral("ponzawlbftcibivnqng9"), QString folder = {});
+    explicit SingleInstance(const QString& name = QStringLiteral("ponzawlbftcibivnqng9"),
+                            QString folder = {});
     bool isFirst() const { return m_first; }
 
 private:

@@ -8,7 +8,9 @@ SplashWindow::SplashWindow() : QSplashScreen(picture()) {
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
-void SplashWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void SplashWindow::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 QPixmap SplashWindow::picture() {
     return QIcon(QStringLiteral(":/images/splash.svg")).pixmap(QSize(520, 300));

@@ -50,7 +50,8 @@ bool StartupWindows::runSignIn(TDataModule1& dm, AppState& state) {
     TfrmLogin login(dm, state, m_services);
     QTimer::singleShot(0, &login, [&login] {
         login.repaint();
-        std::printf("sign-in shown at %lld\n", QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000000LL);
+        std::printf("sign-in shown at %lld\n",
+                    QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000000LL);
         std::fflush(stdout);
         login.reject();
     });

@@ -36,7 +36,8 @@ TFormAbout::TFormAbout(const AppState& state, QWidget* parent) : QDialog(parent)
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    const QString company = state.company.name.isEmpty() ? QStringLiteral("（尚未填写公司信息）") : state.company.name;
+    const QString company =
+        state.company.name.isEmpty() ? QStringLiteral("（尚未填写公司信息）") : state.company.name;
     auto* facts = new QGridLayout;
     facts->setHorizontalSpacing(10);
     auto addFact = [&](int row, const QString& caption, const QString& value, const char* name) {

@@ -1,26 +1,26 @@
 #include "TFormMain.h"
 
 #include "AppState.h"
+#include "BackupSettings.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FileDialogs.h"
 #include "Helpers.h"
 #include "MainClientArea.h"
 #include "MainIcons.h"
-#include "Messages.h"
-#include "NavigationBar.h"
 #include "MainMenus.h"
 #include "ManualBackup.h"
-#include "BackupSettings.h"
+#include "Messages.h"
+#include "NavigationBar.h"
 #include "Permissions.h"
-#include "WaitCursor.h"
-#include "WindowCatalogue.h"
 #include "Shell.h"
 #include "StartUp.h"
 #include "TCompany.h"
 #include "TDataModule1.h"
 #include "TFormAbout.h"
 #include "TFormCompany.h"
+#include "WaitCursor.h"
+#include "WindowCatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,12 +52,15 @@ const char* const kDeniedProperty = "denied";
 // Set on an action that has no window yet.
 const char* const kNotProvidedProperty = "notProvided";
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
 TFormMain::TFormMain(WindowContext& context, const WindowCatalogue& catalogue, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_dm(context.dm), m_state(context.state), m_services(context.services) {
+    : QMainWindow(parent), m_context(context), m_dm(context.dm), m_state(context.state),
+      m_services(context.services) {
     setObjectName(QStringLiteral("TFormMain"));
     setWindowTitle(QStringLiteral("计件工资管理系统"));
     setWindowIcon(MainIcons::icon(Kind::Wage));
@@ -75,15 +78,17 @@ TFormMain::TFormMain(WindowContext& context, const WindowCatalogue& catalogue, Q
     createStatusBar();
 
     const QDate today = QDate::currentDate();
-    m_panels[2]->setText(TodayChineseDate() + QStringLiteral("   ") + WeekdayName(today) + QStringLiteral("   第") +
-                         QString::number(WeekOfYear(today)) + QStringLiteral("周"));
+    m_panels[2]->setText(TodayChineseDate() + QStringLiteral("   ") + WeekdayName(today) +
+                         QStringLiteral("   第") + QString::number(WeekOfYear(today)) + QStringLiteral("周"));
     const QString skin = m_state.programFolder + QStringLiteral("WinXPSteel/skin.ini");
     m_state.skinFile = QFileInfo::exists(skin) ? skin : QString();
 }
 
 TFormMain::~TFormMain() = default;
 
-QList<QAction*> TFormMain::actions() const { return m_actionOrder; }
+QList<QAction*> TFormMain::actions() const {
+    return m_actionOrder;
+}
 
 void TFormMain::createActions() {
     for (const ActionDef& def : MainMenus::actions()) {
@@ -112,7 +117,8 @@ void TFormMain::createActions() {
     connect(action(QStringLiteral("ActionTc")), &QAction::triggered, this, &QWidget::close);
     connect(action(QStringLiteral("ActionHelp")), &QAction::triggered, this, &TFormMain::showHelp);
     connect(action(QStringLiteral("ActionAbout")), &QAction::triggered, this, &TFormMain::showAbout);
-    connect(action(QStringLiteral("ActionCompany")), &QAction::triggered, this, &TFormMain::openCompanyWindow);
+    connect(action(QStringLiteral("ActionCompany")), &QAction::triggered, this,
+            &TFormMain::openCompanyWindow);
 }
 
 void TFormMain::markProvided(QAction* a) {
@@ -138,7 +144,8 @@ void TFormMain::provideCataloguedWindows(const WindowCatalogue& catalogue) {
 
 bool TFormMain::isOwnAction(const QString& actionName) {
     const auto own = MainMenus::ownActions();
-    return std::any_of(own.begin(), own.end(), [&](const char* name) { return actionName == QLatin1String(name); });
+    return std::any_of(own.begin(), own.end(),
+                       [&](const char* name) { return actionName == QLatin1String(name); });
 }
 
 // A stand-in for an action where it is shown: its own caption and visibility,
@@ -170,7 +177,8 @@ void TFormMain::createMenus() {
             if (name == QLatin1String(kSeparator)) {
                 top.entries.append(MenuEntry{menu->addSeparator(), nullptr});
             } else if (name == QLatin1String(kRemoteSupport) || name == QLatin1String(kCustomDevelopment)) {
-                const QString url = name == QLatin1String(kRemoteSupport) ? kRemoteSupportUrl : kCustomDevelopmentUrl;
+                const QString url =
+                    name == QLatin1String(kRemoteSupport) ? kRemoteSupportUrl : kCustomDevelopmentUrl;
                 QAction* entry = menu->addAction(MainIcons::icon(Kind::Web), text(item.caption));
                 entry->setIconVisibleInMenu(true);
                 connect(entry, &QAction::triggered, this, [this, url] { m_services.shell.openUrl(url); });
@@ -224,7 +232,8 @@ void TFormMain::createNavigationBar() {
         const int group = m_navigation->addGroup(text(def.title), def.expanded, text(def.hint));
         for (const ItemDef& item : def.items) {
             QAction* source = action(QString::fromLatin1(item.action));
-            QToolButton* button = m_navigation->addItem(group, source, item.caption ? text(item.caption) : QString());
+            QToolButton* button =
+                m_navigation->addItem(group, source, item.caption ? text(item.caption) : QString());
             button->setVisible(source->isVisible());
         }
     }
@@ -252,9 +261,13 @@ QToolButton* TFormMain::toolButton(const QString& actionName) const {
     return entry ? qobject_cast<QToolButton*>(m_toolBar->widgetForAction(entry)) : nullptr;
 }
 
-QString TFormMain::statusText(int panel) const { return m_panels[panel]->text(); }
+QString TFormMain::statusText(int panel) const {
+    return m_panels[panel]->text();
+}
 
-void TFormMain::setBackupModeText(const QString& text) { m_panels[1]->setText(text); }
+void TFormMain::setBackupModeText(const QString& text) {
+    m_panels[1]->setText(text);
+}
 
 // ---------------------------------------------------------------------------
 // Windows
@@ -356,10 +369,10 @@ void TFormMain::refreshTitle() {
     try {
         TCompany company(m_dm);
         company.GetInf();
-        m_state.company = {company.fName,     company.fShortName, company.fAddress,
-                           company.fTel,      company.fFax,       company.fManager};
-        setWindowTitle(company.fName + QStringLiteral(" 计件工资管理系统Ver") + ProgramVersion() + QStringLiteral("[") +
-                       m_state.accountName + QStringLiteral("帐套]"));
+        m_state.company = {company.fName, company.fShortName, company.fAddress,
+                           company.fTel,  company.fFax,       company.fManager};
+        setWindowTitle(company.fName + QStringLiteral(" 计件工资管理系统Ver") + ProgramVersion() +
+                       QStringLiteral("[") + m_state.accountName + QStringLiteral("帐套]"));
         m_client->label1()->setText(QStringLiteral("计件工资管理系统"));
         m_client->label2()->setText(m_state.accountName + QStringLiteral("帐套"));
         refreshLogo();
@@ -393,7 +406,9 @@ std::optional<bool> TFormMain::permitted(const QString& actionName) const {
     return Permissions(m_dm, m_state.operatorCode).permitted(actionName);
 }
 
-bool TFormMain::isHiddenAction(const QAction* a) const { return a != nullptr && !a->isVisible(); }
+bool TFormMain::isHiddenAction(const QAction* a) const {
+    return a != nullptr && !a->isVisible();
+}
 
 void TFormMain::applySignedInOperator() {
     gateMenus();
@@ -404,7 +419,8 @@ void TFormMain::applySignedInOperator() {
     // module its items are still offered to everybody; from the next start
     // only to operators holding it.
     Permissions permissions(m_dm, m_state.operatorCode);
-    permissions.registerModule(QStringLiteral("ActionPlkkjblr"), QStringLiteral("批量扣款加班录入"), 1, false);
+    permissions.registerModule(QStringLiteral("ActionPlkkjblr"), QStringLiteral("批量扣款加班录入"), 1,
+                               false);
     permissions.registerModule(QStringLiteral("ActionGzbCx"), QStringLiteral("工资表查询"), 2, true);
     gateNavigation();
 }
@@ -444,9 +460,13 @@ void TFormMain::gateToolBar() {
     }
 }
 
-void TFormMain::backupManually() { BackUpManually(m_context, this); }
+void TFormMain::backupManually() {
+    BackUpManually(m_context, this);
+}
 
-void TFormMain::showBackupMode() { m_panels[1]->setText(BackupSettings::modeText(BackupSettings::shownSetting(m_dm))); }
+void TFormMain::showBackupMode() {
+    m_panels[1]->setText(BackupSettings::modeText(BackupSettings::shownSetting(m_dm)));
+}
 
 void TFormMain::gateNavigation() {
     for (int group = 0; group < m_navigation->groupCount(); ++group) {

@@ -11,8 +11,8 @@
 #include "TDataModule1.h"
 #include "TFormMain.h"
 #include "UiServices.h"
-#include "WindowCatalogue.h"
 #include "WidgetMessages.h"
+#include "WindowCatalogue.h"
 
 #include <QApplication>
 #include <QDir>

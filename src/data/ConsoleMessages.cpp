@@ -8,7 +8,9 @@ void print(const QString& caption, const QString& text) {
 }
 } // namespace
 
-void ConsoleMessages::showMessage(const QString& text, const QString& caption, MessageIcon) { print(caption, text); }
+void ConsoleMessages::showMessage(const QString& text, const QString& caption, MessageIcon) {
+    print(caption, text);
+}
 
 bool ConsoleMessages::askQuestion(const QString& text, const QString& caption, MessageIcon) {
     print(caption, text + QStringLiteral(" (否)"));

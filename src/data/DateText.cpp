@@ -30,6 +30,8 @@ QDateTime toDateTime(const QString& text) {
     return QDateTime();
 }
 
-QString now() { return QDateTime::currentDateTime().toString(kFormat); }
+QString now() {
+    return QDateTime::currentDateTime().toString(kFormat);
+}
 
 } // namespace DateText

@@ -26,7 +26,8 @@ QString pragmaValue(QSqlDatabase& db, const QString& statement) {
 
 } // namespace
 
-DbConnection::DbConnection(QString name, Messages& messages) : m_name(std::move(name)), m_messages(messages) {}
+DbConnection::DbConnection(QString name, Messages& messages)
+    : m_name(std::move(name)), m_messages(messages) {}
 
 DbConnection::~DbConnection() {
     close();
@@ -34,9 +35,13 @@ DbConnection::~DbConnection() {
         QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase DbConnection::database() const {
+    return QSqlDatabase::database(m_name, false);
+}
 
-bool DbConnection::isOpen() const { return QSqlDatabase::contains(m_name) && database().isOpen(); }
+bool DbConnection::isOpen() const {
+    return QSqlDatabase::contains(m_name) && database().isOpen();
+}
 
 void DbConnection::open(const QString& path, const QString& password) {
     m_password = password;
@@ -91,11 +96,13 @@ void DbConnection::openForSetup(const QString& path) {
 
 void DbConnection::openFile(const QString& path) {
     close();
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+                          ? QSqlDatabase::database(m_name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
     if (!db.open())
-        throw DbError(QStringLiteral("无法打开数据库 ") + path + QStringLiteral(": ") + db.lastError().text());
+        throw DbError(QStringLiteral("无法打开数据库 ") + path + QStringLiteral(": ") +
+                      db.lastError().text());
     m_path = path;
     try {
         configure();
@@ -166,7 +173,9 @@ void DbConnection::rollback() {
         throw DbError(db.lastError().text());
 }
 
-Transaction::Transaction(DbConnection& connection) : m_connection(connection) { m_connection.beginTransaction(); }
+Transaction::Transaction(DbConnection& connection) : m_connection(connection) {
+    m_connection.beginTransaction();
+}
 
 Transaction::~Transaction() {
     if (!m_done) {
@@ -186,7 +195,8 @@ void Transaction::commit() {
 
 QList<DbConnection::DeclaredColumn> DbConnection::declaredColumns(const QString& table) {
     DbQuery q(*this);
-    OpenSql(QStringLiteral("select name, upper(type) from pragma_table_info(:table)"), q, {{QStringLiteral(":table"), table}});
+    OpenSql(QStringLiteral("select name, upper(type) from pragma_table_info(:table)"), q,
+            {{QStringLiteral(":table"), table}});
     QList<DeclaredColumn> columns;
     for (q.first(); !q.eof(); q.next())
         columns.append({q.asString(0), q.asString(1)});

@@ -10,7 +10,8 @@ QString duplicateValue() {
 }
 
 QString relatedRecordRequired(const QString& table) {
-    return QStringLiteral("由于数据表 '") + table + QStringLiteral("' 需要一个相关记录，不能添加或修改记录。");
+    return QStringLiteral("由于数据表 '") + table +
+           QStringLiteral("' 需要一个相关记录，不能添加或修改记录。");
 }
 
 QString relatedRecordsExist(const QString& table) {
@@ -38,7 +39,9 @@ QString notANumber(const QString& column) {
     return QStringLiteral("字段 '") + column + QStringLiteral("' 只能填写数字，不能添加或修改记录。");
 }
 
-bool isDuplicateValue(const QString& text) { return text.contains(kDuplicateMarker); }
+bool isDuplicateValue(const QString& text) {
+    return text.contains(kDuplicateMarker);
+}
 
 bool isRelatedRecordsExist(const QString& text) {
     return text.startsWith(QStringLiteral("不能删除或修改记录，因为数据表 '"));

@@ -46,9 +46,13 @@ void DbQuery::close() {
     m_pos = 0;
 }
 
-void DbQuery::open() { run(true); }
+void DbQuery::open() {
+    run(true);
+}
 
-void DbQuery::exec() { run(false); }
+void DbQuery::exec() {
+    run(false);
+}
 
 void DbQuery::run(bool wantRows) {
     close();
@@ -110,11 +114,14 @@ QVariant DbQuery::value(int column) const {
     if (!m_open || eof() || m_pos < 0)
         throw DbError(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"));
     if (column < 0 || column >= m_fields.size())
-        throw DbError(QStringLiteral("项目 ") + QString::number(column) + QStringLiteral(" 在此集合中找不到。"));
+        throw DbError(QStringLiteral("项目 ") + QString::number(column) +
+                      QStringLiteral(" 在此集合中找不到。"));
     return m_rows[size_t(m_pos)][column];
 }
 
-QVariant DbQuery::value(const QString& name) const { return value(fieldOrThrow(name)); }
+QVariant DbQuery::value(const QString& name) const {
+    return value(fieldOrThrow(name));
+}
 
 QString DbQuery::asString(int column) const {
     const QVariant v = value(column);
@@ -157,7 +164,9 @@ QDateTime DbQuery::asDateTime(int column) const {
 
 namespace {
 
-QString errorResult(const DbError& e) { return e.text() + QStringLiteral("\r\n错误"); }
+QString errorResult(const DbError& e) {
+    return e.text() + QStringLiteral("\r\n错误");
+}
 
 } // namespace
 

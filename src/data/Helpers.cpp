@@ -7,8 +7,8 @@
 #include "TDataModule1.h"
 #include "Version.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -23,7 +23,8 @@ double RoundByMode(quint16 mode, long double value) {
     std::snprintf(buf, sizeof buf, "%.17Le", value);
     const QString text = QString::fromLatin1(buf);
     const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString mantissa = text.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const QString mantissa =
+        text.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
     const int exponent = text.section(QLatin1Char('e'), 1, 1).toInt();
     // digits[0] stands for 10^exponent; keep those down to 10^-mode.
     const int keep = exponent + 1 + mode;
@@ -47,20 +48,23 @@ double RoundByMode(quint16 mode, long double value) {
     }
     if (digits.isEmpty())
         digits = QStringLiteral("0");
-    const QString number = (negative ? QStringLiteral("-") : QString()) + digits + QStringLiteral("e-") +
-                           QString::number(mode);
+    const QString number =
+        (negative ? QStringLiteral("-") : QString()) + digits + QStringLiteral("e-") + QString::number(mode);
     return std::strtod(number.toLatin1().constData(), nullptr);
 }
 
-Money RoundByMode(quint16 mode, Money value) { return value.rounded(mode); }
+Money RoundByMode(quint16 mode, Money value) {
+    return value.rounded(mode);
+}
 
 bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName) {
     bool numeric = false;
     const qint64 code = operatorCode.toLongLong(&numeric);
     const QVariant empid = numeric ? QVariant(code) : QVariant(operatorCode);
     DbQuery& q = dm.ADOQueryComm;
-    OpenSqlChecked(QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
-                   {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
+    OpenSqlChecked(
+        QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
+        {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
     bool allowed = q.asInt(0) == 1;
     OpenSqlChecked(QStringLiteral("select count(*) from modules where ActionName=:action"), q,
                    {{QStringLiteral(":action"), actionName}});
@@ -70,19 +74,27 @@ bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString&
     return allowed;
 }
 
-QString DateToYmd(const QDate& date) { return date.toString(QStringLiteral("yyyyMMdd")); }
+QString DateToYmd(const QDate& date) {
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
 
-QString TodayYmd() { return DateToYmd(QDate::currentDate()); }
+QString TodayYmd() {
+    return DateToYmd(QDate::currentDate());
+}
 
 QString ChineseDate(const QDate& date) {
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QString TodayChineseDate() { return ChineseDate(QDate::currentDate()); }
+QString TodayChineseDate() {
+    return ChineseDate(QDate::currentDate());
+}
 
 namespace {
 // 1 for Sunday … 7 for Saturday.
-int sundayFirstDayOfWeek(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+int sundayFirstDayOfWeek(const QDate& date) {
+    return date.dayOfWeek() % 7 + 1;
+}
 } // namespace
 
 int WeekOfYear(const QDate& date) {
@@ -158,7 +170,9 @@ QString SafetyCopyName(const QString& path, const QString& purpose) {
     return name.left(dot < 0 ? 0 : dot) + purpose + QStringLiteral(".mdb");
 }
 
-QString PreRepairCopyName(const QString& path) { return SafetyCopyName(path, QStringLiteral("修复前备份")); }
+QString PreRepairCopyName(const QString& path) {
+    return SafetyCopyName(path, QStringLiteral("修复前备份"));
+}
 
 QString PreUpgradeCopyPath(const QString& path) {
     return QFileInfo(path).absoluteDir().filePath(SafetyCopyName(path, QStringLiteral("升级前备份")));
@@ -256,6 +270,10 @@ void CopyFileContents(const QString& source, const QString& target) {
     ::fsync(out.handle());
 }
 
-QString ProgramVersion() { return QStringLiteral(JJGZ_VERSION); }
+QString ProgramVersion() {
+    return QStringLiteral(JJGZ_VERSION);
+}
 
-QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString DesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}

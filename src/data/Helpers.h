@@ -19,7 +19,9 @@ Money RoundByMode(quint16 mode, Money value);
 bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName);
 
 QString DateToYmd(const QDate& date);
-inline QString DateToYmd(const QDateTime& value) { return DateToYmd(value.date()); }
+inline QString DateToYmd(const QDateTime& value) {
+    return DateToYmd(value.date());
+}
 QString TodayYmd();
 QString ChineseDate(const QDate& date);
 QString TodayChineseDate();

@@ -20,13 +20,17 @@ bool isComment(const QString& line) {
     return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
-QString keyOf(const QString& line) { return line.left(line.indexOf(QLatin1Char('='))).trimmed(); }
+QString keyOf(const QString& line) {
+    return line.left(line.indexOf(QLatin1Char('='))).trimmed();
+}
 
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
-bool IniFile::exists() const { return QFileInfo(m_path).isFile(); }
+bool IniFile::exists() const {
+    return QFileInfo(m_path).isFile();
+}
 
 bool IniFile::load() {
     m_lines.clear();

@@ -17,7 +17,8 @@ public:
     const QString& path() const { return m_path; }
 
     // The value of a key, or `fallback` when absent.
-    QString value(const QString& section, const QString& key, const QString& fallback = QStringLiteral("None")) const;
+    QString value(const QString& section, const QString& key,
+                  const QString& fallback = QStringLiteral("None")) const;
     // Changes one key in memory.
     void setValue(const QString& section, const QString& key, const QString& value);
     // Writes the file safely (a complete new file replaces the old one).

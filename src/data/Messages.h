@@ -31,7 +31,9 @@ public:
     void information(const QString& text, const QString& caption = {}) {
         show(text, caption, MessageIcon::Information);
     }
-    void warning(const QString& text, const QString& caption = {}) { show(text, caption, MessageIcon::Warning); }
+    void warning(const QString& text, const QString& caption = {}) {
+        show(text, caption, MessageIcon::Warning);
+    }
     void error(const QString& text, const QString& caption = {}) { show(text, caption, MessageIcon::Error); }
 
 protected:
@@ -40,7 +42,9 @@ protected:
     virtual int chooseOption(const QString& text, const QStringList& options, const QString& caption) = 0;
 
 private:
-    static QString captionOrTitle(const QString& caption) { return caption.isEmpty() ? kApplicationTitle : caption; }
+    static QString captionOrTitle(const QString& caption) {
+        return caption.isEmpty() ? kApplicationTitle : caption;
+    }
 };
 
 // Writes messages to standard error and answers every question with No.

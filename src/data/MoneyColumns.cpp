@@ -91,7 +91,9 @@ bool isMoney(const QString& table, const QString& column) {
     return index().pairs.contains(table.toLower() + QLatin1Char('\n') + column.toLower());
 }
 
-bool isMoneyName(const QString& column) { return index().names.contains(column.toLower()); }
+bool isMoneyName(const QString& column) {
+    return index().names.contains(column.toLower());
+}
 
 QList<QPair<QString, QString>> declared() {
     QList<QPair<QString, QString>> all;

@@ -9,7 +9,9 @@
 // digits with at most one decimal point (or an exponent); no thousands
 // separators, no infinities.
 std::optional<double> numberFromText(const QString& text);
-inline bool isNumberText(const QString& text) { return numberFromText(text).has_value(); }
+inline bool isNumberText(const QString& text) {
+    return numberFromText(text).has_value();
+}
 // A whole number (no decimal point) within the 64-bit range.
 std::optional<qlonglong> wholeNumberFromText(const QString& text);
 

@@ -20,8 +20,7 @@ QString hash(const QString& password, Strength strength) {
     char out[crypto_pwhash_STRBYTES];
     const unsigned long long ops =
         strength == Strength::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
-    const size_t mem =
-        strength == Strength::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : 1024 * 1024;
+    const size_t mem = strength == Strength::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : 1024 * 1024;
     if (crypto_pwhash_str(out, utf8.constData(), utf8.size(), ops, mem) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);

@@ -14,10 +14,13 @@
 
 namespace Schema {
 
-int version(Kind kind) { return SchemaSteps::program().newest(kind); }
+int version(Kind kind) {
+    return SchemaSteps::program().newest(kind);
+}
 
 QString script(Kind kind) {
-    QFile file(kind == Kind::System ? QStringLiteral(":/schema/system.sql") : QStringLiteral(":/schema/account.sql"));
+    QFile file(kind == Kind::System ? QStringLiteral(":/schema/system.sql")
+                                    : QStringLiteral(":/schema/account.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("找不到数据库结构脚本: ") + file.fileName());
     return QString::fromUtf8(file.readAll());
@@ -66,7 +69,8 @@ void create(DbConnection& connection, Kind kind, const QString& password) {
     QSqlDatabase db = connection.database();
     {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next() || q.value(0).toInt() != 0)
+        if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next() ||
+            q.value(0).toInt() != 0)
             throw DbError(QStringLiteral("数据库文件不是空的: ") + connection.path());
     }
     SchemaUpgrade::ForeignKeysOff foreignKeysOff(connection);

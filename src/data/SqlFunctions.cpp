@@ -37,9 +37,15 @@ void datePart(sqlite3_context* ctx, int argc, sqlite3_value** argv, int from, in
         sqlite3_result_null(ctx);
 }
 
-void yearFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ctx, argc, argv, 0, 4); }
-void monthFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ctx, argc, argv, 5, 2); }
-void dayFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { datePart(ctx, argc, argv, 8, 2); }
+void yearFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    datePart(ctx, argc, argv, 0, 4);
+}
+void monthFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    datePart(ctx, argc, argv, 5, 2);
+}
+void dayFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    datePart(ctx, argc, argv, 8, 2);
+}
 
 void nowFunc(sqlite3_context* ctx, int, sqlite3_value**) {
     const QByteArray now = DateText::now().toUtf8();
@@ -50,8 +56,11 @@ void nowFunc(sqlite3_context* ctx, int, sqlite3_value**) {
 
 bool registerSqlFunctions(sqlite3* handle) {
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function(handle, "year", 1, det, nullptr, yearFunc, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(handle, "month", 1, det, nullptr, monthFunc, nullptr, nullptr) == SQLITE_OK &&
+    return sqlite3_create_function(handle, "year", 1, det, nullptr, yearFunc, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function(handle, "month", 1, det, nullptr, monthFunc, nullptr, nullptr) ==
+               SQLITE_OK &&
            sqlite3_create_function(handle, "day", 1, det, nullptr, dayFunc, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(handle, "now", 0, SQLITE_UTF8, nullptr, nowFunc, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(handle, "now", 0, SQLITE_UTF8, nullptr, nowFunc, nullptr, nullptr) ==
+               SQLITE_OK;
 }

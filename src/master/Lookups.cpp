@@ -1,7 +1,7 @@
 // Each look-up reads through a query of its own, so that a caller walking the
 // rows of a shared query can look codes up per row without losing its place.
-#include "TCj.h"
 #include "TChanPin.h"
+#include "TCj.h"
 #include "TCompany.h"
 #include "TGx.h"
 

@@ -16,12 +16,18 @@ template <typename W> WindowEntry::Factory make() {
 } // namespace
 
 void registerMasterWindows(WindowCatalogue& catalogue) {
-    catalogue.add({QStringLiteral("TFormCjdmwh"), QStringLiteral("ActionCjdmwh"), Presentation::Docked, make<TFormCjdmwh>()});
-    catalogue.add({QStringLiteral("TFormCygxsz"), QStringLiteral("ActionCygxsz"), Presentation::Docked, make<TFormCygxsz>()});
-    catalogue.add({QStringLiteral("TFormCpgxsz"), QStringLiteral("ActionCpgxsz"), Presentation::Docked, make<TFormCpgxsz>()});
-    catalogue.add({QStringLiteral("TFormBank"), QStringLiteral("ActionBank"), Presentation::Docked, make<TFormBank>()});
-    catalogue.add({QStringLiteral("TFormGwgz"), QStringLiteral("ActionGwgz"), Presentation::Docked, make<TFormGwgz>()});
-    catalogue.add({QStringLiteral("TFormJg"), QStringLiteral("ActionJG"), Presentation::Docked, make<TFormJg>()});
+    catalogue.add({QStringLiteral("TFormCjdmwh"), QStringLiteral("ActionCjdmwh"), Presentation::Docked,
+                   make<TFormCjdmwh>()});
+    catalogue.add({QStringLiteral("TFormCygxsz"), QStringLiteral("ActionCygxsz"), Presentation::Docked,
+                   make<TFormCygxsz>()});
+    catalogue.add({QStringLiteral("TFormCpgxsz"), QStringLiteral("ActionCpgxsz"), Presentation::Docked,
+                   make<TFormCpgxsz>()});
+    catalogue.add(
+        {QStringLiteral("TFormBank"), QStringLiteral("ActionBank"), Presentation::Docked, make<TFormBank>()});
+    catalogue.add(
+        {QStringLiteral("TFormGwgz"), QStringLiteral("ActionGwgz"), Presentation::Docked, make<TFormGwgz>()});
+    catalogue.add(
+        {QStringLiteral("TFormJg"), QStringLiteral("ActionJG"), Presentation::Docked, make<TFormJg>()});
     // Opened from other windows, or by the main window itself (the company
     // profile changes the main window's title when it closes).
     catalogue.add({QStringLiteral("TFormMzdm"), QString(), Presentation::Docked, make<TFormMzdm>()});

@@ -23,7 +23,8 @@ GridColumn process(QueryModel* processes) {
 
 TFormBank::TFormBank(WindowContext& context, QWidget* parent)
     : TableWindow(context, QStringLiteral("银行设置"), QStringLiteral("bank"),
-                  {{QStringLiteral("id"), QStringLiteral("编号"), 10}, {QStringLiteral("name"), QStringLiteral("名称"), 50}},
+                  {{QStringLiteral("id"), QStringLiteral("编号"), 10},
+                   {QStringLiteral("name"), QStringLiteral("名称"), 50}},
                   parent) {
     setObjectName(QStringLiteral("TFormBank"));
     setClosePolicy(ClosePolicy::PostOrDrop);
@@ -35,11 +36,13 @@ TFormBank::TFormBank(WindowContext& context, QWidget* parent)
 
 TFormJg::TFormJg(WindowContext& context, QWidget* parent)
     : TableWindow(context, QStringLiteral("籍贯代码表设置"), QStringLiteral("jg"),
-                  {{QStringLiteral("id"), QStringLiteral("编号"), 10}, {QStringLiteral("name"), QStringLiteral("名称"), 30}},
+                  {{QStringLiteral("id"), QStringLiteral("编号"), 10},
+                   {QStringLiteral("name"), QStringLiteral("名称"), 30}},
                   parent) {
     setObjectName(QStringLiteral("TFormJg"));
     setClosePolicy(ClosePolicy::PostOrDrop);
-    navigator()->setDeleteRefusedMessage(QStringLiteral("如果存在这个籍贯的职工，那么这个籍贯就不能被删除！"));
+    navigator()->setDeleteRefusedMessage(
+        QStringLiteral("如果存在这个籍贯的职工，那么这个籍贯就不能被删除！"));
     open();
     resize(460, 420);
 }
@@ -56,15 +59,16 @@ TFormGwgz::TFormGwgz(WindowContext& context, QWidget* parent)
     // 工序名称 follows the stored process code; a code whose process was
     // deleted shows nothing.
     QueryModel* processes = m_processes;
-    table()->addCalculatedField(QStringLiteral("gxmc"), [processes](const TableModel& model, int row) -> QVariant {
-        const QString code = model.rowValue(row, QStringLiteral("gx")).toString();
-        if (code.isEmpty())
+    table()->addCalculatedField(
+        QStringLiteral("gxmc"), [processes](const TableModel& model, int row) -> QVariant {
+            const QString code = model.rowValue(row, QStringLiteral("gx")).toString();
+            if (code.isEmpty())
+                return QVariant();
+            for (int r = 0; r < processes->rowCount(); ++r)
+                if (processes->index(r, 0).data(ModelRoles::RawValue).toString() == code)
+                    return processes->index(r, 1).data(ModelRoles::RawValue);
             return QVariant();
-        for (int r = 0; r < processes->rowCount(); ++r)
-            if (processes->index(r, 0).data(ModelRoles::RawValue).toString() == code)
-                return processes->index(r, 1).data(ModelRoles::RawValue);
-        return QVariant();
-    });
+        });
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 3},
                         {QStringLiteral("name"), QStringLiteral("名称"), 18},
                         process(m_processes),
@@ -76,7 +80,8 @@ TFormGwgz::TFormGwgz(WindowContext& context, QWidget* parent)
 
 TFormMzdm::TFormMzdm(WindowContext& context, QWidget* parent)
     : TableWindow(context, QStringLiteral("民族代码表"), QStringLiteral("mz"),
-                  {{QStringLiteral("id"), QStringLiteral("代码"), 8}, {QStringLiteral("name"), QStringLiteral("民族"), 17}},
+                  {{QStringLiteral("id"), QStringLiteral("代码"), 8},
+                   {QStringLiteral("name"), QStringLiteral("民族"), 17}},
                   parent) {
     setObjectName(QStringLiteral("TFormMzdm"));
     table()->setReadOnly(true);

@@ -33,10 +33,12 @@ TFormCompany::TFormCompany(WindowContext& context, QWidget* parent)
         const char* field;
     };
     const Field fields[] = {
-        {"EditName", "名称", "name"},   {"EditShortName", "简称", "short_name"}, {"EditAddress", "地址", "address"},
-        {"EditTel", "电话", "tel"},     {"EditFax", "传真", "fax"},              {"EditManager", "经理姓名", "manager"},
+        {"EditName", "名称", "name"},       {"EditShortName", "简称", "short_name"},
+        {"EditAddress", "地址", "address"}, {"EditTel", "电话", "tel"},
+        {"EditFax", "传真", "fax"},         {"EditManager", "经理姓名", "manager"},
     };
-    connect(m_binder, &FieldBinder::failed, this, [this](const QString& text) { m_services.messages.show(text); });
+    connect(m_binder, &FieldBinder::failed, this,
+            [this](const QString& text) { m_services.messages.show(text); });
     for (const Field& f : fields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.objectName));
@@ -134,8 +136,8 @@ void TFormCompany::cancelChanges() {
 }
 
 void TFormCompany::confirm() {
-    emit mainTitleChanged(m_table->value(QStringLiteral("name")).toString() + QStringLiteral(" 计件工资管理系统") +
-                          ProgramVersion());
+    emit mainTitleChanged(m_table->value(QStringLiteral("name")).toString() +
+                          QStringLiteral(" 计件工资管理系统") + ProgramVersion());
     accept();
 }
 

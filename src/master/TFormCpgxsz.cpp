@@ -27,7 +27,8 @@ const QString kNotYet = QStringLiteral("尚未提供");
 TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("产品及其工序工价设置"), parent),
       m_products(new TableModel(context.dm.ADOConnection1, this)),
-      m_processes(new TableModel(context.dm.ADOConnection1, this)), m_common(new QueryModel(context.dm.ADOConnection1, this)) {
+      m_processes(new TableModel(context.dm.ADOConnection1, this)),
+      m_common(new QueryModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormCpgxsz"));
 
     QAction* guide = menuBar()->addAction(QStringLiteral("工价设置指南"));
@@ -53,8 +54,10 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     productGrid->view()->setToolTip(QStringLiteral("单击表格标题可以排序"));
     RecordNavigator* productNavigator = m_productPane->navigator();
     productNavigator->setObjectName(QStringLiteral("ProductNavigator"));
-    productNavigator->setDeleteRefusedMessage(QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"));
-    productNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProducts"))->setEnabled(false);
+    productNavigator->setDeleteRefusedMessage(
+        QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"));
+    productNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProducts"))
+        ->setEnabled(false);
 
     // Processes of the current product, with the common processes to choose
     // their codes from.
@@ -79,11 +82,13 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     RecordNavigator* processNavigator = m_processPane->navigator();
     processNavigator->setObjectName(QStringLiteral("ProcessNavigator"));
     processNavigator->setConfirmDelete(QStringLiteral("确实要删除这条工序记录吗？"));
-    processNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProcesses"))->setEnabled(false);
-    connect(m_processPane->grid(), &DataGrid::lookupClosed, this, [this](const QString& field, int commonRow) {
-        if (field.compare(QStringLiteral("gxdm"), Qt::CaseInsensitive) == 0)
-            takeCommonProcess(commonRow);
-    });
+    processNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProcesses"))
+        ->setEnabled(false);
+    connect(m_processPane->grid(), &DataGrid::lookupClosed, this,
+            [this](const QString& field, int commonRow) {
+                if (field.compare(QStringLiteral("gxdm"), Qt::CaseInsensitive) == 0)
+                    takeCommonProcess(commonRow);
+            });
 
     splitPanes(Qt::Horizontal, {4, 5});
     setStatusText(QStringLiteral("提示:左边是产品信息，右边是其对应的工序和工价信息。"));
@@ -92,7 +97,8 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     auto* link = new MasterDetailLink(m_products, QStringLiteral("dm"), m_processes, QStringLiteral("pmdm"),
                                       context.services.messages, this);
     connect(link, &MasterDetailLink::followed, this, [this] {
-        m_processPane->setHeading(QStringLiteral("2.编辑") + m_products->value(QStringLiteral("mc")).toString() +
+        m_processPane->setHeading(QStringLiteral("2.编辑") +
+                                  m_products->value(QStringLiteral("mc")).toString() +
                                   QStringLiteral("的对应工序"));
     });
     if (!m_productPane->open())
@@ -101,16 +107,24 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     resize(1100, 640);
 }
 
-DataGrid* TFormCpgxsz::productGrid() const { return m_productPane->grid(); }
+DataGrid* TFormCpgxsz::productGrid() const {
+    return m_productPane->grid();
+}
 
-DataGrid* TFormCpgxsz::processGrid() const { return m_processPane->grid(); }
+DataGrid* TFormCpgxsz::processGrid() const {
+    return m_processPane->grid();
+}
 
-QLabel* TFormCpgxsz::processHeading() const { return m_processPane->heading(); }
+QLabel* TFormCpgxsz::processHeading() const {
+    return m_processPane->heading();
+}
 
 void TFormCpgxsz::takeCommonProcess(int commonRow) {
     if (!m_processes->isEditing() || commonRow < 0 || commonRow >= m_common->rowCount())
         return;
-    auto value = [this, commonRow](int column) { return m_common->index(commonRow, column).data(ModelRoles::RawValue); };
+    auto value = [this, commonRow](int column) {
+        return m_common->index(commonRow, column).data(ModelRoles::RawValue);
+    };
     m_processes->setValue(QStringLiteral("gxmc"), value(1));
     m_processes->setValue(QStringLiteral("dj"), value(2));
 }
@@ -125,15 +139,19 @@ void TFormCpgxsz::showPriceGuide() {
         "<h3>工序计件单价的制定</h3>"
         "<p>计件单价 = 该工序的小时工资标准 ÷ 每小时标准产量。</p>"
         "<ol>"
-        "<li><b>确定工时定额</b>：通过测时或历史数据，得出熟练工人完成一件（一个计量单位）所需的标准时间（分钟）。"
+        "<li><b>确定工时定额</"
+        "b>：通过测时或历史数据，得出熟练工人完成一件（一个计量单位）所需的标准时间（分钟）。"
         "每小时标准产量 = 60 ÷ 单件标准时间。</li>"
         "<li><b>确定小时工资标准</b>：参照当地最低工资、岗位等级和技术难度，定出该工序每小时应得的工资。</li>"
         "<li><b>计算单价</b>：单价 = 小时工资标准 ÷ 每小时标准产量，一般保留到分或厘。</li>"
         "<li><b>考虑难度系数</b>：对技术要求高、劳动强度大或质量要求严的工序，可乘以 1.1～1.3 的系数。</li>"
         "<li><b>试行与调整</b>：新单价先试行一段时间，比较工人实际收入与预期，再作调整。</li>"
         "</ol>"
-        "<p>例：某工序单件标准时间 3 分钟，每小时标准产量 20 件，小时工资标准 18 元，则单价 = 18 ÷ 20 = 0.90 元/件。</p>"
-        "<p>常用工序的参考单价可在“常用工序设置”中维护；给产品增加工序时会自动带出参考单价，再按本产品的实际情况修改。</p>"));
+        "<p>例：某工序单件标准时间 3 分钟，每小时标准产量 20 件，小时工资标准 18 元，则单价 = 18 ÷ 20 = 0.90 "
+        "元/件。</p>"
+        "<p>"
+        "常用工序的参考单价可在“常用工序设置”中维护；给产品增加工序时会自动带出参考单价，再按本产品的实际情况"
+        "修改。</p>"));
     auto* layout = new QVBoxLayout(guide);
     layout->addWidget(text);
     guide->resize(560, 420);

@@ -3,7 +3,8 @@
 #include "DataGrid.h"
 
 TFormCygxsz::TFormCygxsz(WindowContext& context, QWidget* parent)
-    : TableWindow(context, QStringLiteral("常用工序设置(用途: 1 方便在具体的设置工作; 2 工种对应工序在这里设置)"),
+    : TableWindow(context,
+                  QStringLiteral("常用工序设置(用途: 1 方便在具体的设置工作; 2 工种对应工序在这里设置)"),
                   QStringLiteral("workproc"),
                   {
                       {QStringLiteral("id"), QStringLiteral("工序编码"), 30},

@@ -15,7 +15,8 @@ std::optional<Setting> shownSetting(TDataModule1& dm) {
     DbQuery q(dm.ADOConnection1);
     try {
         if (OpenSqlChecked(QStringLiteral("select count(*) from backup"), q) == kSuccess && q.asInt(0) == 1 &&
-            OpenSqlChecked(QStringLiteral("select auto,backuppath from backup"), q) == kSuccess && !q.isEmpty())
+            OpenSqlChecked(QStringLiteral("select auto,backuppath from backup"), q) == kSuccess &&
+            !q.isEmpty())
             return Setting{q.asBool(QStringLiteral("auto")), q.asString(QStringLiteral("backuppath"))};
     } catch (const DbError&) {
     }
@@ -43,7 +44,8 @@ ExitBackup backUpAtExit(TDataModule1& dm, const AppState& state) {
                 OpenSql(QStringLiteral("select backuppath,auto from backup"), q);
                 q.first();
                 if (!q.eof())
-                    setting = Setting{q.asBool(QStringLiteral("auto")), q.asString(QStringLiteral("backuppath"))};
+                    setting =
+                        Setting{q.asBool(QStringLiteral("auto")), q.asString(QStringLiteral("backuppath"))};
             }
         } catch (const DbError&) {
             setting.reset();

@@ -30,8 +30,10 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
     AppState& state = context.state;
     Messages& messages = context.services.messages;
     messages.show(QStringLiteral("备份数据需要单用户操作，请确认其它用户已经退出！"));
-    const QString proposed = state.accountName + QStringLiteral("的备份") + TodayYmd() + QStringLiteral(".mdb");
-    const QString target = context.services.fileDialogs.saveFile(parent, QStringLiteral("数据备份"), proposed, QString());
+    const QString proposed =
+        state.accountName + QStringLiteral("的备份") + TodayYmd() + QStringLiteral(".mdb");
+    const QString target =
+        context.services.fileDialogs.saveFile(parent, QStringLiteral("数据备份"), proposed, QString());
     if (target.isEmpty())
         return;
 
@@ -56,7 +58,8 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
         }
     if (QFileInfo::exists(target)) {
         wait.restore();
-        if (!messages.ask(QStringLiteral("文件已经存在,覆盖吗?"), QStringLiteral("询问"), MessageIcon::Question)) {
+        if (!messages.ask(QStringLiteral("文件已经存在,覆盖吗?"), QStringLiteral("询问"),
+                          MessageIcon::Question)) {
             messages.show(QStringLiteral("请更换保存位置或删除后，再操作"));
             return;
         }
@@ -67,4 +70,3 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
     messages.show(done ? QStringLiteral("备份成功") : QStringLiteral("备份操作失败"));
     runShowingErrors(messages, [&dm] { dm.ADOConnection1.ensureOpen(); });
 }
-

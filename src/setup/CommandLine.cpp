@@ -82,7 +82,9 @@ QString parseArguments(const QStringList& arguments, Command& command) {
             bool ok = false;
             const int n = value.toInt(&ok);
             if (!ok || n < 1 || n > kMaxEmployees)
-                return QStringLiteral("--employees needs a whole number from 1 to %1, not '%2'").arg(kMaxEmployees).arg(value);
+                return QStringLiteral("--employees needs a whole number from 1 to %1, not '%2'")
+                    .arg(kMaxEmployees)
+                    .arg(value);
             command.options.employees = n;
             employeesGiven = true;
             continue;
@@ -103,7 +105,8 @@ QString parseArguments(const QStringList& arguments, Command& command) {
         if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
             return QStringLiteral("unknown option '%1'").arg(argument);
         if (!command.dir.isEmpty())
-            return QStringLiteral("only one program folder may be given, not '%1' and '%2'").arg(command.dir, argument);
+            return QStringLiteral("only one program folder may be given, not '%1' and '%2'")
+                .arg(command.dir, argument);
         command.dir = argument;
     }
     if (command.help)
@@ -132,7 +135,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     QElapsedTimer timer;
     timer.start();
     command.options.progress = [&](const QString& text) {
-        err << "jjgz-setup: " << text << QStringLiteral(" (%1 s)").arg(timer.elapsed() / 1000.0, 0, 'f', 1) << "\n";
+        err << "jjgz-setup: " << text << QStringLiteral(" (%1 s)").arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+            << "\n";
         err.flush();
     };
     try {

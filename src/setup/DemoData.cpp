@@ -39,10 +39,7 @@ public:
     double unit() { return double(m_engine() >> 11) * (1.0 / 9007199254740992.0); }
     double between(double low, double high) { return low + (high - low) * unit(); }
     bool chance(double p) { return unit() < p; }
-    template <typename T>
-    const T& pick(const QList<T>& list) {
-        return list[below(int(list.size()))];
-    }
+    template <typename T> const T& pick(const QList<T>& list) { return list[below(int(list.size()))]; }
     QString digits(int count) {
         QString text;
         for (int i = 0; i < count; ++i)
@@ -75,8 +72,8 @@ struct Process {
     int workshop;
 };
 const Process kProcesses[] = {
-    {"01", "裁剪", 0.30, 0}, {"02", "合缝", 0.80, 1},   {"03", "锁边", 0.40, 1}, {"04", "上领", 0.90, 1},
-    {"05", "上袖", 0.70, 1}, {"06", "钉扣", 0.25, 1},   {"07", "装拉链", 0.60, 1}, {"08", "整烫", 0.50, 2},
+    {"01", "裁剪", 0.30, 0}, {"02", "合缝", 0.80, 1}, {"03", "锁边", 0.40, 1},   {"04", "上领", 0.90, 1},
+    {"05", "上袖", 0.70, 1}, {"06", "钉扣", 0.25, 1}, {"07", "装拉链", 0.60, 1}, {"08", "整烫", 0.50, 2},
     {"09", "质检", 0.15, 3}, {"10", "包装", 0.20, 3},
 };
 constexpr int kProcessCount = int(std::size(kProcesses));
@@ -127,39 +124,51 @@ const JobType kJobTypes[] = {
 constexpr int kJobTypeCount = int(std::size(kJobTypes));
 constexpr int kLargestJob = 1; // takes what rounding leaves over
 
-const QStringList kSurnames = QStringLiteral(
-    "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 于 "
-    "蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 方 白 邹 孟 熊 秦 邱 江 尹 薛 "
-    "段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤")
-                                  .split(QLatin1Char(' '));
-const QStringList kMaleNames = QStringLiteral(
-    "伟 强 磊 军 勇 杰 涛 明 超 刚 平 辉 鹏 华 飞 鑫 波 斌 宇 浩 凯 健 俊 帆 帅 旭 宁 龙 林 建 国 志 海 峰 东 文 亮 成 兵 江 洪 "
-    "福 德 春 家 振 永 庆 荣 生")
-                                   .split(QLatin1Char(' '));
-const QStringList kFemaleNames = QStringLiteral(
-    "芳 娜 敏 静 丽 艳 娟 霞 秀 玲 燕 红 梅 琴 云 莲 英 慧 婷 雪 琳 萍 兰 凤 洁 颖 倩 月 翠 春 桂 菊 晶 佳 欣 怡 蓉 珍 彩 素")
+const QStringList kSurnames =
+    QStringLiteral("王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 "
+                   "曹 彭 曾 肖 田 董 袁 潘 于 "
+                   "蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 方 白 "
+                   "邹 孟 熊 秦 邱 江 尹 薛 "
+                   "段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤")
+        .split(QLatin1Char(' '));
+const QStringList kMaleNames =
+    QStringLiteral("伟 强 磊 军 勇 杰 涛 明 超 刚 平 辉 鹏 华 飞 鑫 波 斌 宇 浩 凯 健 俊 帆 帅 旭 宁 龙 林 "
+                   "建 国 志 海 峰 东 文 亮 成 兵 江 洪 "
+                   "福 德 春 家 振 永 庆 荣 生")
+        .split(QLatin1Char(' '));
+const QStringList kFemaleNames = QStringLiteral("芳 娜 敏 静 丽 艳 娟 霞 秀 玲 燕 红 梅 琴 云 莲 英 慧 婷 雪 "
+                                                "琳 萍 兰 凤 洁 颖 倩 月 翠 春 桂 菊 晶 佳 欣 怡 蓉 珍 彩 素")
                                      .split(QLatin1Char(' '));
-const QStringList kTowns = QStringLiteral("城关镇 东城街道 新华乡 龙泉镇 太平镇 河口镇 青山乡 石桥镇 白沙镇 长乐乡")
-                               .split(QLatin1Char(' '));
+const QStringList kTowns =
+    QStringLiteral("城关镇 东城街道 新华乡 龙泉镇 太平镇 河口镇 青山乡 石桥镇 白沙镇 长乐乡")
+        .split(QLatin1Char(' '));
 const QStringList kMobilePrefixes =
-    QStringLiteral("130 131 132 133 135 136 137 138 139 150 151 152 155 157 158 159 176 177 180 181 186 187 188 189 199")
+    QStringLiteral(
+        "130 131 132 133 135 136 137 138 139 150 151 152 155 157 158 159 176 177 180 181 186 187 188 189 199")
         .split(QLatin1Char(' '));
 const QStringList kCustomers =
-    QStringLiteral("宁波海曙外贸公司 杭州衣尚服饰 上海锦程贸易 义乌恒通商贸 温州佳美制衣").split(QLatin1Char(' '));
-const QStringList kRepairWork = QStringLiteral("设备维修 设备保养 更换机针 调试平缝机 检修熨烫台").split(QLatin1Char(' '));
-const QStringList kHelperWork = QStringLiteral("物料搬运 车间清洁 仓库整理 辅料发放 样衣整理").split(QLatin1Char(' '));
+    QStringLiteral("宁波海曙外贸公司 杭州衣尚服饰 上海锦程贸易 义乌恒通商贸 温州佳美制衣")
+        .split(QLatin1Char(' '));
+const QStringList kRepairWork =
+    QStringLiteral("设备维修 设备保养 更换机针 调试平缝机 检修熨烫台").split(QLatin1Char(' '));
+const QStringList kHelperWork =
+    QStringLiteral("物料搬运 车间清洁 仓库整理 辅料发放 样衣整理").split(QLatin1Char(' '));
 const QStringList kDeductions =
     QStringLiteral("迟到扣款 质量返工扣款 损坏工具赔偿 违反车间纪律 浪费面料扣款").split(QLatin1Char(' '));
 const QStringList kOvertime = QStringLiteral("周日加班 赶货加班 夜班补贴 节假日加班").split(QLatin1Char(' '));
 
-QString code(int number, int width) { return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')); }
+QString code(int number, int width) {
+    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+}
 
 double roundTo(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
 }
 
-QVariant money(double yuan) { return Money::fromDouble(yuan).toDouble(); }
+QVariant money(double yuan) {
+    return Money::fromDouble(yuan).toDouble();
+}
 
 // A debit card number: the bank's prefix, digits and a Luhn check digit.
 QString cardNumber(Random& random, const QString& prefix) {
@@ -354,7 +363,8 @@ void DemoBuilder::planPeriod() {
 void DemoBuilder::masterData() {
     PreparedInsert workshop(m_db, QStringLiteral("insert into chejian(dm, mc, fzr, bz) values(?, ?, ?, ?)"));
     for (const Workshop& w : kWorkshops)
-        workshop.run({QString::fromUtf8(w.dm), QString::fromUtf8(w.mc), QString::fromUtf8(w.fzr), QString::fromUtf8(w.bz)});
+        workshop.run({QString::fromUtf8(w.dm), QString::fromUtf8(w.mc), QString::fromUtf8(w.fzr),
+                      QString::fromUtf8(w.bz)});
 
     PreparedInsert process(m_db, QStringLiteral("insert into workproc(id, name, ckdj) values(?, ?, ?)"));
     for (const Process& p : kProcesses)
@@ -365,8 +375,10 @@ void DemoBuilder::masterData() {
         jobType.run({QString::fromUtf8(j.id), QString::fromUtf8(j.name),
                      j.process >= 0 ? QVariant(QString::fromUtf8(kProcesses[j.process].id)) : QVariant()});
 
-    PreparedInsert product(m_db, QStringLiteral("insert into pinming(dm, mc, jldw, dj, bz) values(?, ?, ?, ?, ?)"));
-    PreparedInsert price(m_db, QStringLiteral("insert into pmgx(pmdm, gxdm, gxmc, dj, mrbzgzl) values(?, ?, ?, ?, ?)"));
+    PreparedInsert product(m_db,
+                           QStringLiteral("insert into pinming(dm, mc, jldw, dj, bz) values(?, ?, ?, ?, ?)"));
+    PreparedInsert price(
+        m_db, QStringLiteral("insert into pmgx(pmdm, gxdm, gxmc, dj, mrbzgzl) values(?, ?, ?, ?, ?)"));
     m_productRows.resize(kProductCount);
     for (int p = 0; p < kProductCount; ++p) {
         const Product& pr = kProducts[p];
@@ -374,19 +386,14 @@ void DemoBuilder::masterData() {
         double total = 0;
         for (int process : pr.processes)
             total += roundTo(kProcesses[process].price * pr.factor, 2);
-        product.run({QString::fromUtf8(pr.dm), QString::fromUtf8(pr.mc), QString::fromUtf8(pr.unit), money(total),
-                     QString::fromUtf8(pr.bz)});
+        product.run({QString::fromUtf8(pr.dm), QString::fromUtf8(pr.mc), QString::fromUtf8(pr.unit),
+                     money(total), QString::fromUtf8(pr.bz)});
         for (int process : pr.processes) {
             const Process& proc = kProcesses[process];
             const double dj = roundTo(proc.price * pr.factor, 2);
             // A day's target earns about 150 yuan.
             const int target = std::max(10, int(std::lround(150.0 / dj / 10.0)) * 10);
-            PriceRow row{p,
-                         process,
-                         dj,
-                         target,
-                         QString::fromUtf8(pr.dm),
-                         QString::fromUtf8(proc.id),
+            PriceRow row{p,        process, dj, target, QString::fromUtf8(pr.dm), QString::fromUtf8(proc.id),
                          money(dj)};
             price.run({row.vPmdm, row.vGxdm, QString::fromUtf8(proc.name), row.vDj, target});
             m_productRows[p].push_back(int(m_rows.size()));
@@ -411,8 +418,10 @@ void DemoBuilder::employees() {
     const QDate latestHire = m_periodStart.addDays(-30);
 
     PreparedInsert insert(
-        m_db, QStringLiteral("insert into zgqk(bh, xm, xb, sr, sfzh, jtzz, gddh, yddh, yb, gzsj, mz, zt, bz, czr, cjdm, "
-                             "jg, shbxhm, gwgz, xykh, bank) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        m_db, QStringLiteral(
+                  "insert into zgqk(bh, xm, xb, sr, sfzh, jtzz, gddh, yddh, yb, gzsj, mz, zt, bz, czr, cjdm, "
+                  "jg, shbxhm, gwgz, xykh, bank) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?, ?)"));
 
     // Employees are numbered workshop by workshop; the first of each
     // workshop leads its team.
@@ -465,14 +474,17 @@ void DemoBuilder::employees() {
 
         const int age = (m_random.between(19, 52) + m_random.between(19, 52)) / 2;
         const QDate birth = m_periodStart.addYears(-age).addDays(-m_random.between(0, 364));
-        const int sequence = m_random.below(100) * 10 + (female ? 2 * m_random.below(5) : 2 * m_random.below(5) + 1);
+        const int sequence =
+            m_random.below(100) * 10 + (female ? 2 * m_random.below(5) : 2 * m_random.below(5) + 1);
         const QString identity = IdentityNumber::make(place.area, birth, sequence);
 
         const QDate firstHire = std::max(earliestHire, birth.addYears(18));
-        const QDate hire = firstHire.addDays(m_random.below(int(std::max<qint64>(1, firstHire.daysTo(latestHire) + 1))));
+        const QDate hire =
+            firstHire.addDays(m_random.below(int(std::max<qint64>(1, firstHire.daysTo(latestHire) + 1))));
         QString remark;
         if (!e.active) {
-            const QDate leftOn = hire.addDays(std::max<qint64>(1, hire.daysTo(m_periodStart) * (0.5 + 0.5 * m_random.unit())));
+            const QDate leftOn =
+                hire.addDays(std::max<qint64>(1, hire.daysTo(m_periodStart) * (0.5 + 0.5 * m_random.unit())));
             remark = QStringLiteral("%1年%2月离职").arg(leftOn.year()).arg(leftOn.month());
         } else if (e.leader) {
             remark = QStringLiteral("班组长");
@@ -481,7 +493,8 @@ void DemoBuilder::employees() {
         QString nationality = QStringLiteral("01");
         if (place.id == QStringLiteral("09") && m_random.chance(0.2))
             nationality = m_random.chance(0.7) ? QStringLiteral("06") : QStringLiteral("09"); // 苗族, 布依族
-        else if ((place.id == QStringLiteral("07") || place.id == QStringLiteral("10")) && m_random.chance(0.12))
+        else if ((place.id == QStringLiteral("07") || place.id == QStringLiteral("10")) &&
+                 m_random.chance(0.12))
             nationality = QStringLiteral("15"); // 土家族
         else if (place.id == QStringLiteral("05") && m_random.chance(0.04))
             nationality = QStringLiteral("03"); // 回族
@@ -492,7 +505,8 @@ void DemoBuilder::employees() {
                                     .arg(QChar(u"东南西北前后上下"[m_random.below(8)]))
                                     .arg(m_random.between(1, 12))
                                     .arg(m_random.between(1, 88));
-        const QVariant landline = m_random.chance(0.15) ? QVariant(QStringLiteral("0574-8") + m_random.digits(7)) : QVariant();
+        const QVariant landline =
+            m_random.chance(0.15) ? QVariant(QStringLiteral("0574-8") + m_random.digits(7)) : QVariant();
 
         insert.run({e.bh,
                     name,
@@ -527,7 +541,8 @@ void DemoBuilder::employees() {
 }
 
 void DemoBuilder::fixedWages() {
-    PreparedInsert item(m_db, QStringLiteral("insert into gzdmb(dm, mc, kk, autocal, jsffdm) values(?, ?, ?, 0, null)"));
+    PreparedInsert item(
+        m_db, QStringLiteral("insert into gzdmb(dm, mc, kk, autocal, jsffdm) values(?, ?, ?, 0, null)"));
     item.run({QStringLiteral("01"), QStringLiteral("基本工资"), 0});
     item.run({QStringLiteral("02"), QStringLiteral("岗位津贴"), 0});
     item.run({QStringLiteral("03"), QStringLiteral("伙食补贴"), 0});
@@ -550,8 +565,9 @@ void DemoBuilder::fixedWages() {
 
 void DemoBuilder::plans() {
     PreparedInsert plan(m_db, QStringLiteral("insert into plan(id, rq, dep_id, bz) values(?, ?, ?, ?)"));
-    PreparedInsert line(m_db,
-                        QStringLiteral("insert into workplan(ID, pmdm, amount, [memo], makedate) values(?, ?, ?, ?, ?)"));
+    PreparedInsert line(
+        m_db,
+        QStringLiteral("insert into workplan(ID, pmdm, amount, [memo], makedate) values(?, ?, ?, ?, ?)"));
     m_byWorkshop.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kWorkshopCount));
     m_byProcess.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kProcessCount));
 
@@ -568,7 +584,8 @@ void DemoBuilder::plans() {
                 if ((product + m) % kPlansPerMonth == k)
                     p.products.push_back(product);
             const int planIndex = int(m_plans.size());
-            plan.run({p.id, first.toString(QStringLiteral("yyyyMMdd")), QString::fromUtf8(kWorkshops[(k + 1) % kWorkshopCount].dm),
+            plan.run({p.id, first.toString(QStringLiteral("yyyyMMdd")),
+                      QString::fromUtf8(kWorkshops[(k + 1) % kWorkshopCount].dm),
                       QStringLiteral("订单号 DD%1%2，客户：%3")
                           .arg(first.toString(QStringLiteral("yyMM")))
                           .arg(code(k + 1, 2))
@@ -594,8 +611,8 @@ void DemoBuilder::plans() {
               QStringLiteral("订单号 DD%1%2，客户：%3")
                   .arg(thisMonth.toString(QStringLiteral("yyMM")), code(1, 2), m_random.pick(kCustomers))});
     for (int product = 0; product < kProductCount; product += 2)
-        line.run({id, QString::fromUtf8(kProducts[product].dm), m_random.between(5, 30) * 100, QStringLiteral("本月交货"),
-                  thisMonth.toString(QStringLiteral("yyyy-MM-dd 08:30:00"))});
+        line.run({id, QString::fromUtf8(kProducts[product].dm), m_random.between(5, 30) * 100,
+                  QStringLiteral("本月交货"), thisMonth.toString(QStringLiteral("yyyy-MM-dd 08:30:00"))});
 }
 
 void DemoBuilder::attendance() {
@@ -627,8 +644,8 @@ void DemoBuilder::attendance() {
             kind = QStringLiteral("旷工");
             m_leave.insert(qint64(employee) * 100000 + monthDays[size_t(dayIndex)]);
         }
-        insert.run({m_employees[size_t(employee)].bh, DateText::fromDate(m_days[size_t(monthDays[size_t(dayIndex)])]),
-                    kind, times});
+        insert.run({m_employees[size_t(employee)].bh,
+                    DateText::fromDate(m_days[size_t(monthDays[size_t(dayIndex)])]), kind, times});
     }
 }
 
@@ -650,8 +667,9 @@ void DemoBuilder::pieceWork() {
     Spreader spread(total, weightSum);
 
     std::vector<double> produced(m_plans.size() * m_rows.size(), 0.0);
-    PreparedInsert insert(m_db, QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj, czr, lrrq) "
-                                               "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(
+        m_db, QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj, czr, lrrq) "
+                             "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const qint64 step = std::max<qint64>(100000, total / 20);
     qint64 written = 0;
     size_t slot = 0;
@@ -682,7 +700,8 @@ void DemoBuilder::pieceWork() {
                 insert.bind(1, m_plans[size_t(c.plan)].vId);
                 insert.bind(2, row.vPmdm);
                 insert.bind(3, row.vGxdm);
-                insert.bind(5, m_stamps.make(m_dayPrefix[int(d)], std::min(minute + r, 24 * 60 - 1), m_random.below(60)));
+                insert.bind(5, m_stamps.make(m_dayPrefix[int(d)], std::min(minute + r, 24 * 60 - 1),
+                                             m_random.below(60)));
                 insert.bind(6, quantity);
                 insert.bind(7, row.vDj);
                 insert.bind(8, m_random.chance(0.9) ? m_clerk : m_administrator);
@@ -704,7 +723,8 @@ void DemoBuilder::pieceWork() {
             double most = 0;
             for (int row : m_productRows[size_t(product)])
                 most = std::max(most, produced[p * m_rows.size() + size_t(row)]);
-            const int amount = most > 0 ? int(std::ceil(most * 1.05 / 100.0)) * 100 : m_random.between(5, 20) * 100;
+            const int amount =
+                most > 0 ? int(std::ceil(most * 1.05 / 100.0)) * 100 : m_random.between(5, 20) * 100;
             update.bindValue(0, amount);
             update.bindValue(1, m_plans[p].vId);
             update.bindValue(2, QString::fromUtf8(kProducts[product].dm));
@@ -732,8 +752,9 @@ void DemoBuilder::timeWork() {
         total = qint64(workers.size());
     say(QStringLiteral("计时工作量 %1 条").arg(total));
     Spreader spread(total, weightSum);
-    PreparedInsert insert(m_db, QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, bz, czr, lrrq) "
-                                               "values(?, ?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(m_db,
+                          QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, bz, czr, lrrq) "
+                                         "values(?, ?, ?, ?, ?, ?, ?, ?)"));
     static const double hours[] = {8, 8, 8, 8, 8, 8, 9, 10, 4, 6};
     size_t slot = 0;
     for (size_t d = 0; d < m_days.size(); ++d) {
@@ -745,12 +766,14 @@ void DemoBuilder::timeWork() {
             const QStringList& tasks = kJobTypes[employee.job].workshop == 1 ? kRepairWork : kHelperWork;
             // Several records of one day share its hours, half hours at least.
             for (int r = 0; r < n; ++r)
-                insert.run({employee.vXh, employee.vCjdm,
-                            m_stamps.make(m_dayPrefix[int(d)], m_random.between(17 * 60, 18 * 60 + 59), m_random.below(60)),
-                            std::max(0.5, std::round(hours[m_random.below(int(std::size(hours)))] / n * 2) / 2),
-                            money(employee.hourly), m_random.pick(tasks), m_clerk,
-                            m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
-                                          m_random.below(60))});
+                insert.run(
+                    {employee.vXh, employee.vCjdm,
+                     m_stamps.make(m_dayPrefix[int(d)], m_random.between(17 * 60, 18 * 60 + 59),
+                                   m_random.below(60)),
+                     std::max(0.5, std::round(hours[m_random.below(int(std::size(hours)))] / n * 2) / 2),
+                     money(employee.hourly), m_random.pick(tasks), m_clerk,
+                     m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
+                                   m_random.below(60))});
         }
     }
 }
@@ -769,8 +792,9 @@ void DemoBuilder::deductions() {
                                                      : std::max<qint64>(1, qint64(m_active.size()) * 2 / 3);
     say(QStringLiteral("扣款加班 %1 条").arg(total));
     Spreader spread(total, weightSum);
-    PreparedInsert insert(m_db,
-                          QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr, lrrq) values(?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert insert(
+        m_db,
+        QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr, lrrq) values(?, ?, ?, ?, ?, ?, ?)"));
     size_t slot = 0;
     for (size_t d = 0; d < m_days.size(); ++d) {
         for (int e : m_active) {
@@ -779,9 +803,11 @@ void DemoBuilder::deductions() {
             for (int r = 0; r < n; ++r) {
                 // Overtime pay is positive, a deduction negative.
                 const bool overtime = m_random.chance(0.3);
-                const double amount = overtime ? m_random.between(5, 20) * 10.0 : -m_random.between(1, 10) * 10.0;
+                const double amount =
+                    overtime ? m_random.between(5, 20) * 10.0 : -m_random.between(1, 10) * 10.0;
                 insert.run({employee.vXh, employee.vCjdm,
-                            m_stamps.make(m_dayPrefix[int(d)], m_random.between(9 * 60, 17 * 60 + 59), m_random.below(60)),
+                            m_stamps.make(m_dayPrefix[int(d)], m_random.between(9 * 60, 17 * 60 + 59),
+                                          m_random.below(60)),
                             money(amount), m_random.pick(overtime ? kOvertime : kDeductions), m_clerk,
                             m_stamps.make(m_entryPrefix[int(d)], m_random.between(8 * 60, 9 * 60 + 59),
                                           m_random.below(60))});
@@ -792,8 +818,9 @@ void DemoBuilder::deductions() {
 
 void DemoBuilder::companyAndOperators() {
     QSqlQuery company(m_db.database());
-    company.prepare(QStringLiteral("update company set name = ?, short_name = ?, address = ?, tel = ?, fax = ?, "
-                                   "manager = ?, account = ?, picture = ?"));
+    company.prepare(
+        QStringLiteral("update company set name = ?, short_name = ?, address = ?, tel = ?, fax = ?, "
+                       "manager = ?, account = ?, picture = ?"));
     const QVariantList values = {QStringLiteral("宁波晨星服饰有限公司"),
                                  QStringLiteral("晨星服饰"),
                                  QStringLiteral("浙江省宁波市鄞州区兴业路88号"),

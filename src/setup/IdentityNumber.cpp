@@ -43,6 +43,8 @@ bool isValid(const QString& number) {
     return !check.isNull() && number[17].toUpper() == check;
 }
 
-bool isMale(const QString& number) { return number.size() >= 17 && (number[16].unicode() - '0') % 2 == 1; }
+bool isMale(const QString& number) {
+    return number.size() >= 17 && (number[16].unicode() - '0') % 2 == 1;
+}
 
 } // namespace IdentityNumber

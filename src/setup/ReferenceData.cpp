@@ -68,20 +68,25 @@ const QList<GatedAction>& gatedActions() {
 
 const QStringList& nationalities() {
     static const QStringList names = {
-        QStringLiteral("汉族"),     QStringLiteral("蒙古族"),   QStringLiteral("回族"),     QStringLiteral("藏族"),
-        QStringLiteral("维吾尔族"), QStringLiteral("苗族"),     QStringLiteral("彝族"),     QStringLiteral("壮族"),
-        QStringLiteral("布依族"),   QStringLiteral("朝鲜族"),   QStringLiteral("满族"),     QStringLiteral("侗族"),
-        QStringLiteral("瑶族"),     QStringLiteral("白族"),     QStringLiteral("土家族"),   QStringLiteral("哈尼族"),
-        QStringLiteral("哈萨克族"), QStringLiteral("傣族"),     QStringLiteral("黎族"),     QStringLiteral("傈僳族"),
-        QStringLiteral("佤族"),     QStringLiteral("畲族"),     QStringLiteral("高山族"),   QStringLiteral("拉祜族"),
-        QStringLiteral("水族"),     QStringLiteral("东乡族"),   QStringLiteral("纳西族"),   QStringLiteral("景颇族"),
-        QStringLiteral("柯尔克孜族"), QStringLiteral("土族"),   QStringLiteral("达斡尔族"), QStringLiteral("仫佬族"),
-        QStringLiteral("羌族"),     QStringLiteral("布朗族"),   QStringLiteral("撒拉族"),   QStringLiteral("毛南族"),
-        QStringLiteral("仡佬族"),   QStringLiteral("锡伯族"),   QStringLiteral("阿昌族"),   QStringLiteral("普米族"),
-        QStringLiteral("塔吉克族"), QStringLiteral("怒族"),     QStringLiteral("乌孜别克族"), QStringLiteral("俄罗斯族"),
-        QStringLiteral("鄂温克族"), QStringLiteral("德昂族"),   QStringLiteral("保安族"),   QStringLiteral("裕固族"),
-        QStringLiteral("京族"),     QStringLiteral("塔塔尔族"), QStringLiteral("独龙族"),   QStringLiteral("鄂伦春族"),
-        QStringLiteral("赫哲族"),   QStringLiteral("门巴族"),   QStringLiteral("珞巴族"),   QStringLiteral("基诺族"),
+        QStringLiteral("汉族"),       QStringLiteral("蒙古族"),     QStringLiteral("回族"),
+        QStringLiteral("藏族"),       QStringLiteral("维吾尔族"),   QStringLiteral("苗族"),
+        QStringLiteral("彝族"),       QStringLiteral("壮族"),       QStringLiteral("布依族"),
+        QStringLiteral("朝鲜族"),     QStringLiteral("满族"),       QStringLiteral("侗族"),
+        QStringLiteral("瑶族"),       QStringLiteral("白族"),       QStringLiteral("土家族"),
+        QStringLiteral("哈尼族"),     QStringLiteral("哈萨克族"),   QStringLiteral("傣族"),
+        QStringLiteral("黎族"),       QStringLiteral("傈僳族"),     QStringLiteral("佤族"),
+        QStringLiteral("畲族"),       QStringLiteral("高山族"),     QStringLiteral("拉祜族"),
+        QStringLiteral("水族"),       QStringLiteral("东乡族"),     QStringLiteral("纳西族"),
+        QStringLiteral("景颇族"),     QStringLiteral("柯尔克孜族"), QStringLiteral("土族"),
+        QStringLiteral("达斡尔族"),   QStringLiteral("仫佬族"),     QStringLiteral("羌族"),
+        QStringLiteral("布朗族"),     QStringLiteral("撒拉族"),     QStringLiteral("毛南族"),
+        QStringLiteral("仡佬族"),     QStringLiteral("锡伯族"),     QStringLiteral("阿昌族"),
+        QStringLiteral("普米族"),     QStringLiteral("塔吉克族"),   QStringLiteral("怒族"),
+        QStringLiteral("乌孜别克族"), QStringLiteral("俄罗斯族"),   QStringLiteral("鄂温克族"),
+        QStringLiteral("德昂族"),     QStringLiteral("保安族"),     QStringLiteral("裕固族"),
+        QStringLiteral("京族"),       QStringLiteral("塔塔尔族"),   QStringLiteral("独龙族"),
+        QStringLiteral("鄂伦春族"),   QStringLiteral("赫哲族"),     QStringLiteral("门巴族"),
+        QStringLiteral("珞巴族"),     QStringLiteral("基诺族"),
     };
     return names;
 }
@@ -100,16 +105,26 @@ const QList<Bank>& banks() {
 
 const QList<NativePlace>& nativePlaces() {
     static const QList<NativePlace> list = {
-        {QStringLiteral("01"), QStringLiteral("浙江温州"), QStringLiteral("330302"), QStringLiteral("浙江省温州市鹿城区"), QStringLiteral("325000")},
-        {QStringLiteral("02"), QStringLiteral("江苏徐州"), QStringLiteral("320303"), QStringLiteral("江苏省徐州市云龙区"), QStringLiteral("221000")},
-        {QStringLiteral("03"), QStringLiteral("安徽阜阳"), QStringLiteral("341202"), QStringLiteral("安徽省阜阳市颍州区"), QStringLiteral("236000")},
-        {QStringLiteral("04"), QStringLiteral("江西赣州"), QStringLiteral("360702"), QStringLiteral("江西省赣州市章贡区"), QStringLiteral("341000")},
-        {QStringLiteral("05"), QStringLiteral("河南周口"), QStringLiteral("411602"), QStringLiteral("河南省周口市川汇区"), QStringLiteral("466000")},
-        {QStringLiteral("06"), QStringLiteral("湖北黄冈"), QStringLiteral("421102"), QStringLiteral("湖北省黄冈市黄州区"), QStringLiteral("438000")},
-        {QStringLiteral("07"), QStringLiteral("湖南邵阳"), QStringLiteral("430502"), QStringLiteral("湖南省邵阳市双清区"), QStringLiteral("422000")},
-        {QStringLiteral("08"), QStringLiteral("四川南充"), QStringLiteral("511302"), QStringLiteral("四川省南充市顺庆区"), QStringLiteral("637000")},
-        {QStringLiteral("09"), QStringLiteral("贵州遵义"), QStringLiteral("520302"), QStringLiteral("贵州省遵义市红花岗区"), QStringLiteral("563000")},
-        {QStringLiteral("10"), QStringLiteral("重庆万州"), QStringLiteral("500101"), QStringLiteral("重庆市万州区"), QStringLiteral("404000")},
+        {QStringLiteral("01"), QStringLiteral("浙江温州"), QStringLiteral("330302"),
+         QStringLiteral("浙江省温州市鹿城区"), QStringLiteral("325000")},
+        {QStringLiteral("02"), QStringLiteral("江苏徐州"), QStringLiteral("320303"),
+         QStringLiteral("江苏省徐州市云龙区"), QStringLiteral("221000")},
+        {QStringLiteral("03"), QStringLiteral("安徽阜阳"), QStringLiteral("341202"),
+         QStringLiteral("安徽省阜阳市颍州区"), QStringLiteral("236000")},
+        {QStringLiteral("04"), QStringLiteral("江西赣州"), QStringLiteral("360702"),
+         QStringLiteral("江西省赣州市章贡区"), QStringLiteral("341000")},
+        {QStringLiteral("05"), QStringLiteral("河南周口"), QStringLiteral("411602"),
+         QStringLiteral("河南省周口市川汇区"), QStringLiteral("466000")},
+        {QStringLiteral("06"), QStringLiteral("湖北黄冈"), QStringLiteral("421102"),
+         QStringLiteral("湖北省黄冈市黄州区"), QStringLiteral("438000")},
+        {QStringLiteral("07"), QStringLiteral("湖南邵阳"), QStringLiteral("430502"),
+         QStringLiteral("湖南省邵阳市双清区"), QStringLiteral("422000")},
+        {QStringLiteral("08"), QStringLiteral("四川南充"), QStringLiteral("511302"),
+         QStringLiteral("四川省南充市顺庆区"), QStringLiteral("637000")},
+        {QStringLiteral("09"), QStringLiteral("贵州遵义"), QStringLiteral("520302"),
+         QStringLiteral("贵州省遵义市红花岗区"), QStringLiteral("563000")},
+        {QStringLiteral("10"), QStringLiteral("重庆万州"), QStringLiteral("500101"),
+         QStringLiteral("重庆市万州区"), QStringLiteral("404000")},
     };
     return list;
 }
@@ -129,7 +144,9 @@ const QList<Parameter>& attendanceParameters() {
 
 namespace {
 
-void exec(DbQuery& query, const QString& sql, const SqlParams& params) { ExecSql(sql, query, params); }
+void exec(DbQuery& query, const QString& sql, const SqlParams& params) {
+    ExecSql(sql, query, params);
+}
 
 void insertWageItems(DbQuery& q) {
     struct Item {
@@ -141,14 +158,14 @@ void insertWageItems(DbQuery& q) {
     // GL and KQ are computed by the monthly wage sheet; J00..J02 are its
     // piece-class columns and never offered as fixed items.
     const Item items[] = {
-        {"GL", "工龄工资", 0, kSeniorityMethod},
-        {"KQ", "考勤工资", 0, kAttendanceMethod},
-        {"J00", "计件工资", 0, QString()},
-        {"J01", "计时工资", 0, QString()},
+        {"GL", "工龄工资", 0, kSeniorityMethod}, {"KQ", "考勤工资", 0, kAttendanceMethod},
+        {"J00", "计件工资", 0, QString()},       {"J01", "计时工资", 0, QString()},
         {"J02", "扣款加班", 0, QString()},
     };
     for (const Item& item : items)
-        exec(q, QStringLiteral("insert into gzdmb(dm, mc, kk, autocal, jsffdm) values(:dm, :mc, :kk, 1, :jsffdm)"),
+        exec(q,
+             QStringLiteral(
+                 "insert into gzdmb(dm, mc, kk, autocal, jsffdm) values(:dm, :mc, :kk, 1, :jsffdm)"),
              {{QStringLiteral(":dm"), QString::fromUtf8(item.dm)},
               {QStringLiteral(":mc"), QString::fromUtf8(item.mc)},
               {QStringLiteral(":kk"), item.kk},
@@ -156,22 +173,27 @@ void insertWageItems(DbQuery& q) {
 
     exec(q, QStringLiteral("insert into jsff(mc, ms1, cs1) values(:mc, :ms1, 0)"),
          {{QStringLiteral(":mc"), kSeniorityMethod},
-          {QStringLiteral(":ms1"), QStringLiteral("工龄工资 = 取整(工龄月数 ÷ 每档月数) × 每档金额，参数见工龄工资计算办法")}});
+          {QStringLiteral(":ms1"),
+           QStringLiteral("工龄工资 = 取整(工龄月数 ÷ 每档月数) × 每档金额，参数见工龄工资计算办法")}});
     exec(q, QStringLiteral("insert into jsff(mc, ms1, cs1) values(:mc, :ms1, 0)"),
          {{QStringLiteral(":mc"), kAttendanceMethod},
-          {QStringLiteral(":ms1"), QStringLiteral("考勤工资 = 全勤每天工资 × 出勤天数 - 请假天数 × 每天扣发金额；"
-                                                  "请假、旷工、迟到或早退达到规定数时扣发全勤工资")}});
+          {QStringLiteral(":ms1"),
+           QStringLiteral("考勤工资 = 全勤每天工资 × 出勤天数 - 请假天数 × 每天扣发金额；"
+                          "请假、旷工、迟到或早退达到规定数时扣发全勤工资")}});
 
     exec(q, QStringLiteral("insert into glgzjsbf(id, csmc, csz) values(1, :csmc, :csz)"),
          {{QStringLiteral(":csmc"), QStringLiteral("每满多少个月工龄增加一档工龄工资(月)")},
           {QStringLiteral(":csz"), kMonthsPerSeniorityStep}});
     exec(q, QStringLiteral("insert into glgzjsbf(id, csmc, csz) values(2, :csmc, :csz)"),
-         {{QStringLiteral(":csmc"), QStringLiteral("每档工龄工资金额(元)")}, {QStringLiteral(":csz"), kAmountPerSeniorityStep}});
+         {{QStringLiteral(":csmc"), QStringLiteral("每档工龄工资金额(元)")},
+          {QStringLiteral(":csz"), kAmountPerSeniorityStep}});
 
     int id = 0;
     for (const Parameter& p : attendanceParameters())
         exec(q, QStringLiteral("insert into kqgzjsbf(id, csmc, csz) values(:id, :csmc, :csz)"),
-             {{QStringLiteral(":id"), ++id}, {QStringLiteral(":csmc"), p.name}, {QStringLiteral(":csz"), p.value}});
+             {{QStringLiteral(":id"), ++id},
+              {QStringLiteral(":csmc"), p.name},
+              {QStringLiteral(":csz"), p.value}});
 
     exec(q,
          QStringLiteral("insert into gzjsff(options, options_values, parameter1, memos) "
@@ -191,7 +213,8 @@ void grantRoles(DbConnection& connection, int operatorNumber, const QList<int>& 
              {{QStringLiteral(":empid"), operatorNumber}, {QStringLiteral(":actor"), actor}});
 }
 
-void buildAccountSet(DbConnection& connection, const QString& name, const QString& memo, const QString& password) {
+void buildAccountSet(DbConnection& connection, const QString& name, const QString& memo,
+                     const QString& password) {
     Schema::create(connection, Schema::Kind::Account, password);
 
     Transaction transaction(connection);
@@ -225,17 +248,21 @@ void buildAccountSet(DbConnection& connection, const QString& name, const QStrin
 
     insertWageItems(q);
 
-    exec(q, QStringLiteral("insert into bumen(bm, mc) values(1, :mc)"), {{QStringLiteral(":mc"), QStringLiteral("管理部")}});
+    exec(q, QStringLiteral("insert into bumen(bm, mc) values(1, :mc)"),
+         {{QStringLiteral(":mc"), QStringLiteral("管理部")}});
     // Operator 1 is the administrator; a new installation signs in without a password.
     exec(q, QStringLiteral("insert into czy(bm, xm, kl, bumen) values(1, :xm, :kl, 1)"),
          {{QStringLiteral(":xm"), kAdministratorName}, {QStringLiteral(":kl"), empty}});
 
     for (const GatedAction& action : gatedActions())
-        exec(q, QStringLiteral("insert into modules(actionname, name, actor) values(:actionname, :name, :actor)"),
-             {{QStringLiteral(":actionname"), action.actionName},
-              {QStringLiteral(":name"), action.caption},
-              {QStringLiteral(":actor"), action.actor}});
-    exec(q, QStringLiteral("insert into permission(empid, actionname) select 1, actionname from modules"), {});
+        exec(
+            q,
+            QStringLiteral("insert into modules(actionname, name, actor) values(:actionname, :name, :actor)"),
+            {{QStringLiteral(":actionname"), action.actionName},
+             {QStringLiteral(":name"), action.caption},
+             {QStringLiteral(":actor"), action.actor}});
+    exec(q, QStringLiteral("insert into permission(empid, actionname) select 1, actionname from modules"),
+         {});
 
     transaction.commit();
 }

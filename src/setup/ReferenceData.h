@@ -33,9 +33,9 @@ const QList<Bank>& banks();
 
 struct NativePlace {
     QString id;
-    QString name;     // as listed, at most 10 characters
-    QString area;     // six-digit area code of a district there
-    QString address;  // province, city and district of that area
+    QString name;    // as listed, at most 10 characters
+    QString area;    // six-digit area code of a district there
+    QString address; // province, city and district of that area
     QString postcode;
 };
 const QList<NativePlace>& nativePlaces();
@@ -57,7 +57,8 @@ inline const int kAmountPerSeniorityStep = 50;
 // reference content: the `account` row (name, memo), an empty company
 // profile, department 1 and the administrator (operator 1, empty password)
 // holding every gated action. Throws DbError.
-void buildAccountSet(DbConnection& connection, const QString& name, const QString& memo, const QString& password);
+void buildAccountSet(DbConnection& connection, const QString& name, const QString& memo,
+                     const QString& password);
 
 // Grants operator `operatorNumber` every gated action of the given roles.
 void grantRoles(DbConnection& connection, int operatorNumber, const QList<int>& actors);

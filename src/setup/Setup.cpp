@@ -34,13 +34,15 @@ struct AccountSet {
 };
 
 AccountSet cleanSet() {
-    return {kCleanSetName, QStringLiteral("标准帐套：只含民族、银行、籍贯、工资项目、计算办法和系统管理员等基础资料，"
-                                          "可作为新建帐套的源帐套。")};
+    return {kCleanSetName,
+            QStringLiteral("标准帐套：只含民族、银行、籍贯、工资项目、计算办法和系统管理员等基础资料，"
+                           "可作为新建帐套的源帐套。")};
 }
 
 AccountSet demoSet() {
-    return {kDemoSetName, QStringLiteral("演示帐套：一家服装厂的车间、产品工序、职工、生产计划和一个月的工作量，"
-                                         "供熟悉系统使用。")};
+    return {kDemoSetName,
+            QStringLiteral("演示帐套：一家服装厂的车间、产品工序、职工、生产计划和一个月的工作量，"
+                           "供熟悉系统使用。")};
 }
 
 void buildAccountFile(const QString& path, const AccountSet& set, const Options& options, Messages& messages,
@@ -53,7 +55,8 @@ void buildAccountFile(const QString& path, const AccountSet& set, const Options&
     connection.close();
 }
 
-void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options, Messages& messages) {
+void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options,
+                     Messages& messages) {
     DbConnection connection(connectionName(), messages);
     connection.openForSetup(path);
     Schema::create(connection, Schema::Kind::System, options.databasePassword);
@@ -63,7 +66,8 @@ void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const O
         // The files lie in the program folder, which the program makes its
         // current folder at start, so "./" + file name reaches them.
         for (const AccountSet& set : sets)
-            ExecSql(QStringLiteral("insert into zt(name, filename, [memo], filepath) values(:name, :filename, :memo, :filepath)"),
+            ExecSql(QStringLiteral("insert into zt(name, filename, [memo], filepath) values(:name, "
+                                   ":filename, :memo, :filepath)"),
                     q,
                     {{QStringLiteral(":name"), set.name},
                      {QStringLiteral(":filename"), set.fileName()},
@@ -90,7 +94,8 @@ QByteArray iniText(const AccountSet& current, const QString& currentPath, const 
 // Moves a finished file into place, replacing an older one in one step.
 void moveInto(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw SetupError(QStringLiteral("无法写入文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+        throw SetupError(
+            QStringLiteral("无法写入文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void installHelp(const QString& path) {
@@ -133,7 +138,8 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
     // in when complete; the work folder goes with whatever a failure left.
     QTemporaryDir work(folder.absoluteFilePath(QStringLiteral(".jjgz-setup-XXXXXX")));
     if (!work.isValid())
-        throw SetupError(QStringLiteral("无法在 %1 中创建临时目录: %2").arg(folder.absolutePath(), work.errorString()));
+        throw SetupError(
+            QStringLiteral("无法在 %1 中创建临时目录: %2").arg(folder.absolutePath(), work.errorString()));
     const auto inWork = [&](const QString& name) { return QDir(work.path()).absoluteFilePath(name); };
     const auto say = [&](const QString& text) {
         if (options.progress)
@@ -143,7 +149,8 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
     const QString backupFolder = inFolder(QStringLiteral("备份")) + QLatin1Char('/');
     for (const AccountSet& set : sets) {
         say(QStringLiteral("创建帐套 %1").arg(set.fileName()));
-        buildAccountFile(inWork(set.fileName()), set, options, messages, backupFolder, set.name == kDemoSetName);
+        buildAccountFile(inWork(set.fileName()), set, options, messages, backupFolder,
+                         set.name == kDemoSetName);
     }
     say(QStringLiteral("创建系统数据库 %1").arg(kSystemDatabaseFileName));
     buildSystemFile(inWork(kSystemDatabaseFileName), sets, options, messages);

@@ -52,7 +52,8 @@ DataGrid::DataGrid(Messages& messages, QWidget* parent)
                 this, [this] { syncFromModel(m_tableModel->currentRow()); }, Qt::QueuedConnection);
     });
     connect(m_delegate, &GridDelegate::lookupClosed, this, [this](int modelColumn, int lookupRow) {
-        emit lookupClosed(m_model->headerData(modelColumn, Qt::Horizontal, ModelRoles::FieldName).toString(), lookupRow);
+        emit lookupClosed(m_model->headerData(modelColumn, Qt::Horizontal, ModelRoles::FieldName).toString(),
+                          lookupRow);
     });
 
     m_footerWidget = new GridFooter(m_view, this);
@@ -70,7 +71,9 @@ DataGrid::DataGrid(Messages& messages, QWidget* parent)
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
 }
 
-int DataGrid::charWidth() const { return std::max(6, m_view->fontMetrics().averageCharWidth()); }
+int DataGrid::charWidth() const {
+    return std::max(6, m_view->fontMetrics().averageCharWidth());
+}
 
 void DataGrid::setModel(QAbstractItemModel* model) {
     if (m_tableModel)
@@ -117,8 +120,9 @@ int DataGrid::modelColumn(const QString& field) const {
     if (!m_model)
         return -1;
     for (int c = 0; c < m_model->columnCount(); ++c)
-        if (m_model->headerData(c, Qt::Horizontal, ModelRoles::FieldName).toString().compare(field, Qt::CaseInsensitive) ==
-            0)
+        if (m_model->headerData(c, Qt::Horizontal, ModelRoles::FieldName)
+                .toString()
+                .compare(field, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
@@ -147,7 +151,8 @@ void DataGrid::applyColumns() {
         const int c = modelColumn(column.field);
         if (c < 0)
             continue;
-        m_model->setHeaderData(c, Qt::Horizontal, column.title.isEmpty() ? column.field : column.title, Qt::DisplayRole);
+        m_model->setHeaderData(c, Qt::Horizontal, column.title.isEmpty() ? column.field : column.title,
+                               Qt::DisplayRole);
         m_view->setColumnHidden(c, column.hidden);
         const int titleWidth = m_view->fontMetrics().horizontalAdvance(column.title) + 24;
         m_view->setColumnWidth(c, std::max(column.widthChars * cw + 10, titleWidth));
@@ -168,7 +173,9 @@ void DataGrid::setReadOnly(bool readOnly) {
                                            QAbstractItemView::AnyKeyPressed);
 }
 
-void DataGrid::setAlternatingColours(bool on) { m_view->setAlternatingRowColors(on); }
+void DataGrid::setAlternatingColours(bool on) {
+    m_view->setAlternatingRowColors(on);
+}
 
 void DataGrid::setMultiSelect(bool on) {
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -218,14 +225,18 @@ void DataGrid::setFooterText(const QString& field, const QString& text) {
     setFooterVisible(true);
 }
 
-int DataGrid::rowCount() const { return m_proxy->rowCount(); }
+int DataGrid::rowCount() const {
+    return m_proxy->rowCount();
+}
 
 int DataGrid::currentRow() const {
     const QModelIndex i = m_view->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-int DataGrid::currentSourceRow() const { return sourceRow(currentRow()); }
+int DataGrid::currentSourceRow() const {
+    return sourceRow(currentRow());
+}
 
 int DataGrid::sourceRow(int viewRow) const {
     if (viewRow < 0 || viewRow >= m_proxy->rowCount())
@@ -293,7 +304,8 @@ void DataGrid::syncFromModel(int sourceRow) {
     const QModelIndex source = m_model->index(sourceRow, 0);
     const QModelIndex viewIndex = m_proxy->mapFromSource(source);
     if (viewIndex.isValid()) {
-        int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : m_header->logicalIndex(0);
+        int column =
+            m_view->currentIndex().isValid() ? m_view->currentIndex().column() : m_header->logicalIndex(0);
         m_view->setCurrentIndex(m_proxy->index(viewIndex.row(), column));
     } else {
         m_view->setCurrentIndex(QModelIndex());
@@ -336,9 +348,11 @@ GridSnapshot DataGrid::snapshot() const {
         for (int i = 0; i < columns.size(); ++i) {
             const QModelIndex index = m_proxy->index(r, columns[i]);
             QString text = index.data(Qt::DisplayRole).toString();
-            const QString field = m_model->headerData(columns[i], Qt::Horizontal, ModelRoles::FieldName).toString();
+            const QString field =
+                m_model->headerData(columns[i], Qt::Horizontal, ModelRoles::FieldName).toString();
             for (const GridColumn& gc : m_columns)
-                if (gc.field.compare(field, Qt::CaseInsensitive) == 0 && gc.lookup.model && !gc.lookup.showField.isEmpty())
+                if (gc.field.compare(field, Qt::CaseInsensitive) == 0 && gc.lookup.model &&
+                    !gc.lookup.showField.isEmpty())
                     text = GridDelegate::lookupText(gc.lookup, index.data(ModelRoles::RawValue));
             const QVariant raw = index.data(ModelRoles::RawValue);
             if (!raw.isNull()) {

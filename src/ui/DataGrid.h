@@ -52,7 +52,9 @@ public:
     const QString& sortField() const { return m_mCurrentTitle; }
     // What a title click does for `field`; by default sorts a TableModel in
     // memory. Errors are ignored, as the click just leaves the order.
-    void setSorter(std::function<void(const QString& field, bool descending)> sorter) { m_sorter = std::move(sorter); }
+    void setSorter(std::function<void(const QString& field, bool descending)> sorter) {
+        m_sorter = std::move(sorter);
+    }
     void clickTitle(const QString& field);
 
     // The footer row below the grid; texts by field.
@@ -62,8 +64,8 @@ public:
 
     // Rows of the model in view order.
     int rowCount() const;
-    int currentRow() const;           // view row, -1 when none
-    int currentSourceRow() const;     // model row, -1 when none
+    int currentRow() const;       // view row, -1 when none
+    int currentSourceRow() const; // model row, -1 when none
     void setCurrentRow(int viewRow);
     int sourceRow(int viewRow) const;
     QList<int> selectedSourceRows() const;

@@ -29,7 +29,8 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget != QApplication::focusWidget() || !m_window->isAncestorOf(widget))
         return false;
     for (QWidget* w = widget; w && w != m_window; w = w->parentWidget()) {
-        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w))
             return false;
     }
     if (qobject_cast<QAbstractButton*>(widget))

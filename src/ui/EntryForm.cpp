@@ -2,8 +2,8 @@
 
 #include "EnterMovesFocus.h"
 #include "Messages.h"
-#include "StatusPanels.h"
 #include "NumberValidator.h"
+#include "StatusPanels.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -47,11 +47,17 @@ void EntryForm::makeNumberBox(QLineEdit* box, NumberKind kind) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void EntryForm::setStatusText(const QString& text) { m_statusBar->setText(text); }
+void EntryForm::setStatusText(const QString& text) {
+    m_statusBar->setText(text);
+}
 
-QString EntryForm::statusText() const { return m_statusBar->text(); }
+QString EntryForm::statusText() const {
+    return m_statusBar->text();
+}
 
-QLabel* EntryForm::addStatusPanel(const QString& text) { return m_statusBar->addPanel(text); }
+QLabel* EntryForm::addStatusPanel(const QString& text) {
+    return m_statusBar->addPanel(text);
+}
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
     // While a refusal is being shown the box loses the focus to the message
@@ -65,7 +71,8 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
             m_services.messages.show(refusal);
             m_refusing = false;
             // After the focus change under way has ended.
-            QMetaObject::invokeMethod(box, [box] { box->setFocus(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                box, [box] { box->setFocus(); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -23,8 +23,9 @@ void FieldBinder::write(const QString& field, const QVariant& value) {
 }
 
 void FieldBinder::bind(QLineEdit* edit, const QString& field) {
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { write(field, text.isEmpty() ? QVariant() : QVariant(text)); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        write(field, text.isEmpty() ? QVariant() : QVariant(text));
+    });
     m_loaders << [this, edit, field] { edit->setText(m_table.value(field).toString()); };
 }
 
@@ -33,7 +34,8 @@ void FieldBinder::bindNumber(QLineEdit* edit, const QString& field, NumberKind k
     bind(edit, field);
 }
 
-void FieldBinder::bind(QComboBox* combo, const QString& field, const QList<QPair<QVariant, QString>>& choices) {
+void FieldBinder::bind(QComboBox* combo, const QString& field,
+                       const QList<QPair<QVariant, QString>>& choices) {
     combo->clear();
     for (const auto& [code, name] : choices)
         combo->addItem(name, code);

@@ -47,7 +47,7 @@ QScrollArea* makeFieldPane(const QList<PaneField>& fields, const QString& paneNa
     const QScreen* screen = sizing ? sizing->screen() : QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().height() * 6 / 10 : 600;
     scroll->setMinimumHeight(qMin(wanted.height(), available));
-    scroll->setMinimumWidth(wanted.width() +
-                            (wanted.height() > available ? scroll->verticalScrollBar()->sizeHint().width() : 0));
+    scroll->setMinimumWidth(
+        wanted.width() + (wanted.height() > available ? scroll->verticalScrollBar()->sizeHint().width() : 0));
     return scroll;
 }

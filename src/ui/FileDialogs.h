@@ -19,7 +19,8 @@ public:
 
 class WidgetFileDialogs final : public FileDialogs {
 public:
-    QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                     const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
                      const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;

@@ -18,8 +18,9 @@ int fieldColumn(const QAbstractItemModel* model, const QString& field) {
     if (!model)
         return -1;
     for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal, ModelRoles::FieldName).toString().compare(field, Qt::CaseInsensitive) ==
-            0)
+        if (model->headerData(c, Qt::Horizontal, ModelRoles::FieldName)
+                .toString()
+                .compare(field, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
@@ -110,7 +111,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 // cell's edge. The style still draws the background, selection and focus
 // frame; the text is laid out once instead of being measured, elided and laid
 // out again, which is most of the cost of painting a screen of rows.
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     if (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) {
@@ -132,7 +134,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->save();
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                   : QPalette::Text));
+                                                                                  : QPalette::Text));
     painter->setClipRect(textRect, Qt::IntersectClip);
     // Placed by hand rather than through a formatted drawText, which would
     // run a full text layout for every cell.
@@ -204,7 +206,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     try {
         if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
             if (combo->currentIndex() >= 0)
-                model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()), Qt::EditRole);
+                model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()),
+                               Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);

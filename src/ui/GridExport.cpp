@@ -25,11 +25,11 @@
 namespace {
 
 // Colours shared by the spreadsheet and the web page.
-constexpr QRgb kTitleRowShade = 0xD9D9D9;  // column titles
-constexpr QRgb kFooterShade = 0xEDEDED;    // footer row
-constexpr QRgb kBandShade = 0xF2F2F2;      // every other data row
-constexpr int kMaxColumnWidth = 100;       // a long memo should not make a column wider than a screen
-constexpr int kMaxCellText = 32767;        // the longest text a spreadsheet cell holds
+constexpr QRgb kTitleRowShade = 0xD9D9D9; // column titles
+constexpr QRgb kFooterShade = 0xEDEDED;   // footer row
+constexpr QRgb kBandShade = 0xF2F2F2;     // every other data row
+constexpr int kMaxColumnWidth = 100;      // a long memo should not make a column wider than a screen
+constexpr int kMaxCellText = 32767;       // the longest text a spreadsheet cell holds
 
 bool saveBytes(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
@@ -59,7 +59,9 @@ bool isWide(char32_t c) {
            (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-QString cell(const QStringList& row, qsizetype column) { return column < row.size() ? row.at(column) : QString(); }
+QString cell(const QStringList& row, qsizetype column) {
+    return column < row.size() ? row.at(column) : QString();
+}
 
 QColor rowColour(const GridSnapshot& grid, qsizetype row) {
     return row < grid.rowColours.size() ? grid.rowColours.at(row) : QColor();
@@ -75,7 +77,8 @@ struct ParsedNumber {
 };
 
 std::optional<ParsedNumber> parseNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^([-+]?)(\d{1,3}(?:,\d{3})+|\d+)?(?:\.(\d+))?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([-+]?)(\d{1,3}(?:,\d{3})+|\d+)?(?:\.(\d+))?$)"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -134,7 +137,8 @@ public:
 
     lxw_format* get(Part part, bool right = false, const QString& numFormat = {}, QRgb background = 0,
                     bool hasBackground = false) {
-        const auto key = std::make_tuple(int(part), right, numFormat, hasBackground ? int(background & 0xFFFFFF) : -1);
+        const auto key =
+            std::make_tuple(int(part), right, numFormat, hasBackground ? int(background & 0xFFFFFF) : -1);
         auto found = m_formats.find(key);
         if (found != m_formats.end())
             return found->second;
@@ -180,17 +184,19 @@ private:
     std::map<std::tuple<int, bool, QString, int>, lxw_format*> m_formats;
 };
 
-QByteArray utf8Cell(const QString& text) { return text.left(kMaxCellText).toUtf8(); }
+QByteArray utf8Cell(const QString& text) {
+    return text.left(kMaxCellText).toUtf8();
+}
 
 // Writes one cell: numbers where the column is numeric and the text reads as
 // one, otherwise text; an empty text gets a formatted blank so that borders
 // and shading stay continuous.
-lxw_error writeCell(lxw_worksheet* sheet, XlsxFormats& formats, XlsxFormats::Part part, lxw_row_t r, lxw_col_t c,
-                    const QString& text, bool numeric, QRgb background, bool hasBackground) {
+lxw_error writeCell(lxw_worksheet* sheet, XlsxFormats& formats, XlsxFormats::Part part, lxw_row_t r,
+                    lxw_col_t c, const QString& text, bool numeric, QRgb background, bool hasBackground) {
     if (numeric) {
         if (const auto n = parseNumber(text))
-            return worksheet_write_number(sheet, r, c, n->value,
-                                          formats.get(part, true, numberFormat(*n), background, hasBackground));
+            return worksheet_write_number(
+                sheet, r, c, n->value, formats.get(part, true, numberFormat(*n), background, hasBackground));
         // A fraction the engine computed (0.1+0.2, 1/3, 1e-05) is still a
         // number, written in the general format; codes with leading zeros
         // and long digit strings stay text.
@@ -249,8 +255,9 @@ bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray&
     }
     const lxw_row_t titleRow = r;
     for (lxw_col_t c = 0; c < columnCount; ++c)
-        keep(worksheet_write_string(sheet, r, c, utf8Cell(grid.columns.at(c).title).constData(),
-                                    formats.get(XlsxFormats::Part::ColumnTitle, false, {}, kTitleRowShade, true)));
+        keep(worksheet_write_string(
+            sheet, r, c, utf8Cell(grid.columns.at(c).title).constData(),
+            formats.get(XlsxFormats::Part::ColumnTitle, false, {}, kTitleRowShade, true)));
     keep(worksheet_set_row(sheet, r, 18, nullptr));
     ++r;
 
@@ -300,7 +307,9 @@ bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray&
     return true;
 }
 
-QString htmlColour(QRgb rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QChar(u'0')); }
+QString htmlColour(QRgb rgb) {
+    return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QChar(u'0'));
+}
 
 QString cleanTextField(QString value) {
     value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -399,7 +408,8 @@ bool writeGridHtml(const GridSnapshot& grid, const QString& title, const QString
     out << "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
         << (title.isEmpty() ? QStringLiteral("导出数据") : title.toHtmlEscaped()) << "</title>\n"
         << "<style>\n"
-           "body { font-family: \"宋体\", SimSun, \"Noto Serif CJK SC\", serif; font-size: 10.5pt; margin: 16px; }\n"
+           "body { font-family: \"宋体\", SimSun, \"Noto Serif CJK SC\", serif; font-size: 10.5pt; margin: "
+           "16px; }\n"
            "h1 { font-family: \"黑体\", SimHei, \"Noto Sans CJK SC\", sans-serif; font-size: 16pt; "
            "text-align: center; }\n"
            "table { border-collapse: collapse; margin: 0 auto; }\n"
@@ -469,16 +479,19 @@ bool writeGridText(const GridSnapshot& grid, const QString& path, QString* error
 
 bool ExportGridExcel(const GridSnapshot& grid, const QString& title, const QString& baseName, Shell& shell,
                      Messages& messages) {
-    return writeAndOpen(fileBaseName(baseName) + QStringLiteral(".xlsx"), shell, messages,
-                        [&](const QString& path, QString* error) { return writeGridXlsx(grid, title, path, error); });
+    return writeAndOpen(
+        fileBaseName(baseName) + QStringLiteral(".xlsx"), shell, messages,
+        [&](const QString& path, QString* error) { return writeGridXlsx(grid, title, path, error); });
 }
 
 bool ExportGridHtml(const GridSnapshot& grid, Shell& shell, Messages& messages, const QString& title) {
-    return writeAndOpen(QStringLiteral("wwexporttest.html"), shell, messages,
-                        [&](const QString& path, QString* error) { return writeGridHtml(grid, title, path, error); });
+    return writeAndOpen(
+        QStringLiteral("wwexporttest.html"), shell, messages,
+        [&](const QString& path, QString* error) { return writeGridHtml(grid, title, path, error); });
 }
 
 bool ExportGridText(const GridSnapshot& grid, Shell& shell, Messages& messages) {
-    return writeAndOpen(QStringLiteral("wwexporttest.txt"), shell, messages,
-                        [&](const QString& path, QString* error) { return writeGridText(grid, path, error); });
+    return writeAndOpen(
+        QStringLiteral("wwexporttest.txt"), shell, messages,
+        [&](const QString& path, QString* error) { return writeGridText(grid, path, error); });
 }

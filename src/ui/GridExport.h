@@ -24,12 +24,14 @@ class Shell;
 // the panes are frozen under the column titles. The sheet prints on A4, one
 // page wide, with the column titles on every page. An empty title leaves out
 // the title row.
-bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString& path, QString* error = nullptr);
+bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString& path,
+                   QString* error = nullptr);
 
 // A UTF-8 HTML page: the title as a centred heading (left out when empty), then
 // a table of the column titles, the rows and the footer row, with the grid's
 // alternating band and row colours; numeric columns are right-aligned.
-bool writeGridHtml(const GridSnapshot& grid, const QString& title, const QString& path, QString* error = nullptr);
+bool writeGridHtml(const GridSnapshot& grid, const QString& title, const QString& path,
+                   QString* error = nullptr);
 
 // Tab-delimited UTF-8 text with a byte-order mark and CR LF line ends: the
 // column titles, then the rows, then the footer row. The mark lets spreadsheet

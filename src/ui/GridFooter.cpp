@@ -19,13 +19,16 @@ void GridFooter::setTexts(const QHash<int, QString>& texts) {
     update();
 }
 
-QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     const QHeaderView* header = m_view->horizontalHeader();
-    const int left = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    const int left = m_view->frameWidth() +
+                     (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
@@ -34,7 +37,8 @@ void GridFooter::paintEvent(QPaintEvent*) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
             continue;
-        const QRect cell(left + header->sectionViewportPosition(logical), 0, header->sectionSize(logical), height() - 1);
+        const QRect cell(left + header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
+                         height() - 1);
         if (cell.right() < left || cell.left() > width())
             continue;
         p.setPen(palette().color(QPalette::Mid));
@@ -45,6 +49,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::ButtonText));
         bool number = false;
         text.toDouble(&number);
-        p.drawText(cell.adjusted(4, 0, -4, 0), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+        p.drawText(cell.adjusted(4, 0, -4, 0), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                   text);
     }
 }

@@ -31,9 +31,9 @@ const QColor kFooterShade(0xEC, 0xEC, 0xEC);
 const QColor kInnerLine(0x60, 0x60, 0x60);
 const QColor kOuterLine(0x00, 0x00, 0x00);
 
-constexpr double kBodyPoints = 9;      // grid text
-constexpr double kPageTextPoints = 9;  // page header and footer
-constexpr int kLongTextChars = 40;     // longer cell texts may be shortened rather than widen their column
+constexpr double kBodyPoints = 9;     // grid text
+constexpr double kPageTextPoints = 9; // page header and footer
+constexpr int kLongTextChars = 40;    // longer cell texts may be shortened rather than widen their column
 
 // ---- Fonts ---------------------------------------------------------------
 
@@ -64,11 +64,12 @@ QString firstChineseFamily(const QStringList& candidates) {
 
 QString sansFamily() {
     static const QString family = [] {
-        const QString found = firstChineseFamily(
-            {QStringLiteral("SimHei"), QStringLiteral("黑体"), QStringLiteral("Microsoft YaHei"),
-             QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-             QStringLiteral("Source Han Sans CN"), QStringLiteral("WenQuanYi Micro Hei"),
-             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback")});
+        const QString found =
+            firstChineseFamily({QStringLiteral("SimHei"), QStringLiteral("黑体"),
+                                QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
+                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                QStringLiteral("Source Han Sans CN"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback")});
         if (!found.isEmpty())
             return found;
         const QStringList any = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
@@ -79,10 +80,11 @@ QString sansFamily() {
 
 QString serifFamily() {
     static const QString family = [] {
-        const QString found = firstChineseFamily(
-            {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"), QStringLiteral("新宋体"),
-             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-             QStringLiteral("Source Han Serif CN"), QStringLiteral("AR PL UMing CN")});
+        const QString found =
+            firstChineseFamily({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
+                                QStringLiteral("新宋体"), QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("Source Han Serif SC"), QStringLiteral("Source Han Serif CN"),
+                                QStringLiteral("AR PL UMing CN")});
         return found.isEmpty() ? sansFamily() : found;
     }();
     return family;
@@ -102,23 +104,28 @@ QString firstInstalled(const QStringList& candidates) {
 // text searchable: the OpenType Chinese faces swap digits after Latin letters
 // for alternate glyphs that the PDF writer cannot map back to characters.
 QStringList withLatinFace(const QString& chinese, bool sans) {
-    static const QString latinSerif = firstInstalled({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                                                      QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
-    static const QString latinSans = firstInstalled({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                                     QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    static const QString latinSerif =
+        firstInstalled({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                        QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
+    static const QString latinSans =
+        firstInstalled({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     const QString& latin = sans ? latinSans : latinSerif;
     return latin.isEmpty() ? QStringList{chinese} : QStringList{latin, chinese};
 }
 
 bool isSansName(const QString& family) {
-    static const QStringList sans{QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
-                                  QStringLiteral("Microsoft YaHei"), QStringLiteral("幼圆"), QStringLiteral("YouYuan")};
-    return sans.contains(family, Qt::CaseInsensitive) || family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) ||
+    static const QStringList sans{QStringLiteral("黑体"),     QStringLiteral("SimHei"),
+                                  QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                  QStringLiteral("幼圆"),     QStringLiteral("YouYuan")};
+    return sans.contains(family, Qt::CaseInsensitive) ||
+           family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) ||
            family.contains(QStringLiteral("Hei"), Qt::CaseInsensitive);
 }
 
 bool isHeiti(const QString& family) {
-    return family == QStringLiteral("黑体") || family.compare(QStringLiteral("SimHei"), Qt::CaseInsensitive) == 0;
+    return family == QStringLiteral("黑体") ||
+           family.compare(QStringLiteral("SimHei"), Qt::CaseInsensitive) == 0;
 }
 
 bool canShowChinese(const QFont& font) {
@@ -185,15 +192,15 @@ public:
         double y = 0;
         if (index == 0 && m_headingHeight > 0) {
             p.setFont(m_heading);
-            p.drawText(QRectF(0, 0, m_pageWidth, m_headingHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                       m_options.heading);
+            p.drawText(QRectF(0, 0, m_pageWidth, m_headingHeight),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_options.heading);
             y += m_headingHeight + mm(3);
         }
         if (m_headerHeight > 0) {
             const QRectF band(0, y, m_pageWidth, m_headerHeight);
             p.setFont(m_pageText);
-            drawBandTexts(p, band, m_options.headerLeft, m_options.headerCentre, m_options.headerRight, index + 1,
-                          pages, Qt::AlignBottom);
+            drawBandTexts(p, band, m_options.headerLeft, m_options.headerCentre, m_options.headerRight,
+                          index + 1, pages, Qt::AlignBottom);
             y += m_headerHeight + mm(1.5);
         }
         if (!m_grid.columns.isEmpty()) {
@@ -206,8 +213,8 @@ public:
         if (m_footerHeight > 0) {
             const QRectF band(0, m_pageHeight - m_footerHeight, m_pageWidth, m_footerHeight);
             p.setFont(m_pageText);
-            drawBandTexts(p, band, m_options.footerLeft, m_options.footerCentre, m_options.footerRight, index + 1,
-                          pages, Qt::AlignTop);
+            drawBandTexts(p, band, m_options.footerLeft, m_options.footerCentre, m_options.footerRight,
+                          index + 1, pages, Qt::AlignTop);
         }
         p.restore();
     }
@@ -469,7 +476,8 @@ int GridPrinter::print(QPagedPaintDevice* device) const {
 }
 
 QPageLayout GridPrinter::defaultPageLayout(QPageLayout::Orientation orientation) {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
 QFont GridPrinter::chineseFont(const QFont& font) {
@@ -513,9 +521,9 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
         savePdf->setObjectName(QStringLiteral("savePdfAction"));
         savePdf->setToolTip(QStringLiteral("把打印的内容保存为PDF文件"));
         QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
-            const QString proposed =
-                QDir::current().absoluteFilePath(pdfFileBase(options.heading.isEmpty() ? windowTitle : options.heading) +
-                                                 QStringLiteral(".pdf"));
+            const QString proposed = QDir::current().absoluteFilePath(
+                pdfFileBase(options.heading.isEmpty() ? windowTitle : options.heading) +
+                QStringLiteral(".pdf"));
             QString path = dialogs.saveFile(&preview, QStringLiteral("保存为PDF"), proposed,
                                             QStringLiteral("PDF 文件 (*.pdf)"));
             if (path.isEmpty())
@@ -523,7 +531,8 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
             if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
                 path += QStringLiteral(".pdf");
             if (QFileInfo::exists(path) &&
-                !say.ask(QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path))))
+                !say.ask(
+                    QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path))))
                 return;
             // The pages as previewed: the user may have turned the paper or changed its size.
             QString error;

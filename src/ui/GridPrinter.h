@@ -16,10 +16,10 @@ class QWidget;
 // pages); by default the footer's centre reads "第 1 页，共 3 页". Texts may
 // span several lines ("\n").
 struct GridPrintOptions {
-    QString heading;                                          // centred above the grid on the first page
-    QFont headingFont = QFont(QStringLiteral("黑体"), 20);    // 黑体 stands for a bold sans-serif Chinese face
-    QString headerLeft, headerCentre, headerRight;            // every page, above the grid
-    QString footerLeft, footerRight;                          // every page, at the foot
+    QString heading;                                       // centred above the grid on the first page
+    QFont headingFont = QFont(QStringLiteral("黑体"), 20); // 黑体 stands for a bold sans-serif Chinese face
+    QString headerLeft, headerCentre, headerRight;         // every page, above the grid
+    QString footerLeft, footerRight;                       // every page, at the foot
     QString footerCentre = QStringLiteral("第 &[Page] 页，共 &[Pages] 页");
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };

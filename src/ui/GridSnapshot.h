@@ -14,8 +14,8 @@ struct GridSnapshot {
         bool numeric = false; // right-aligned, written as a number where the format allows
     };
     QList<Column> columns;
-    QList<QStringList> rows;      // display texts, one per column
-    QList<QColor> rowColours;     // optional background per row (invalid = none)
-    QStringList footer;           // empty when the grid has no footer
+    QList<QStringList> rows;  // display texts, one per column
+    QList<QColor> rowColours; // optional background per row (invalid = none)
+    QStringList footer;       // empty when the grid has no footer
     bool alternatingColours = true;
 };

@@ -12,7 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-ListPane::ListPane(Messages& messages, QAbstractItemModel* model, const QList<GridColumn>& columns, QWidget* parent)
+ListPane::ListPane(Messages& messages, QAbstractItemModel* model, const QList<GridColumn>& columns,
+                   QWidget* parent)
     : QWidget(parent), m_messages(messages), m_model(model), m_heading(new QLabel(this)),
       m_grid(new DataGrid(messages, this)) {
     m_heading->setObjectName(QStringLiteral("Heading"));
@@ -36,9 +37,13 @@ ListPane::ListPane(Messages& messages, QAbstractItemModel* model, const QList<Gr
     layout->addWidget(m_grid, 1);
 }
 
-TableModel* ListPane::tableModel() const { return qobject_cast<TableModel*>(m_model); }
+TableModel* ListPane::tableModel() const {
+    return qobject_cast<TableModel*>(m_model);
+}
 
-QueryModel* ListPane::queryModel() const { return qobject_cast<QueryModel*>(m_model); }
+QueryModel* ListPane::queryModel() const {
+    return qobject_cast<QueryModel*>(m_model);
+}
 
 void ListPane::setHeading(const QString& text) {
     m_heading->setText(text);

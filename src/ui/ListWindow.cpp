@@ -5,9 +5,9 @@
 #include "GridPrinter.h"
 #include "ListPane.h"
 #include "Messages.h"
-#include "StatusPanels.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
+#include "StatusPanels.h"
 #include "TableModel.h"
 
 #include <QCloseEvent>
@@ -57,11 +57,17 @@ QMenuBar* ListWindow::menuBar() {
     return m_menuBar;
 }
 
-void ListWindow::setStatusText(const QString& text) { m_statusBar->setText(text); }
+void ListWindow::setStatusText(const QString& text) {
+    m_statusBar->setText(text);
+}
 
-QString ListWindow::statusText() const { return m_statusBar->text(); }
+QString ListWindow::statusText() const {
+    return m_statusBar->text();
+}
 
-QLabel* ListWindow::addStatusPanel(const QString& text) { return m_statusBar->addPanel(text); }
+QLabel* ListWindow::addStatusPanel(const QString& text) {
+    return m_statusBar->addPanel(text);
+}
 
 QToolButton* ListWindow::addExportButton(ListPane* pane, const QString& caption, const QString& hint) {
     QToolButton* button = pane->navigator()->addButton(caption, hint, QStringLiteral("ExportButton"));
@@ -76,7 +82,8 @@ QToolButton* ListWindow::addPrintButton(ListPane* pane, const QString& caption, 
 }
 
 void ListWindow::exportToExcel(ListPane* pane) {
-    ExportGridExcel(pane->grid()->snapshot(), windowTitle(), windowTitle(), m_services.shell, m_services.messages);
+    ExportGridExcel(pane->grid()->snapshot(), windowTitle(), windowTitle(), m_services.shell,
+                    m_services.messages);
 }
 
 void ListWindow::printPreview(ListPane* pane) {

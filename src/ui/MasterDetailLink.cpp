@@ -5,8 +5,8 @@
 
 MasterDetailLink::MasterDetailLink(TableModel* master, const QString& masterField, TableModel* detail,
                                    const QString& detailField, Messages& messages, QObject* parent)
-    : QObject(parent), m_master(master), m_masterField(masterField), m_detail(detail), m_detailField(detailField),
-      m_messages(messages) {
+    : QObject(parent), m_master(master), m_masterField(masterField), m_detail(detail),
+      m_detailField(detailField), m_messages(messages) {
     m_master->setBeforeMove([detail] { detail->post(); });
     connect(m_master, &TableModel::currentRowChanged, this, &MasterDetailLink::follow);
     connect(m_master, &TableModel::afterPost, this, &MasterDetailLink::follow);

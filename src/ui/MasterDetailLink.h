@@ -21,8 +21,8 @@ class TableModel;
 class MasterDetailLink : public QObject {
     Q_OBJECT
 public:
-    MasterDetailLink(TableModel* master, const QString& masterField, TableModel* detail, const QString& detailField,
-                     Messages& messages, QObject* parent);
+    MasterDetailLink(TableModel* master, const QString& masterField, TableModel* detail,
+                     const QString& detailField, Messages& messages, QObject* parent);
 
     // Brings the detail in line with the master's current row now.
     void follow();

@@ -41,7 +41,8 @@ void MemTable::setValue(int row, const QString& field, const QVariant& value) {
 }
 
 QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == ModelRoles::FieldName && section >= 0 && section < m_fields.size())
+    if (orientation == Qt::Horizontal && role == ModelRoles::FieldName && section >= 0 &&
+        section < m_fields.size())
         return m_fields[section].name;
     return QStandardItemModel::headerData(section, orientation, role);
 }
@@ -60,11 +61,12 @@ bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role
         v = QVariant();
     // Typed text in a numeric field is kept as the number it reads as; text
     // that is no number stays as typed, for checkRow() to refuse.
-    if (role == Qt::EditRole && index.column() < m_fields.size() && m_fields[index.column()].kind != NumberKind::None &&
-        v.metaType().id() == QMetaType::QString) {
+    if (role == Qt::EditRole && index.column() < m_fields.size() &&
+        m_fields[index.column()].kind != NumberKind::None && v.metaType().id() == QMetaType::QString) {
         if (const auto d = numberFromText(v.toString()))
-            v = m_fields[index.column()].kind == NumberKind::Integer && *d == std::trunc(*d) ? QVariant(qlonglong(*d))
-                                                                                              : QVariant(*d);
+            v = m_fields[index.column()].kind == NumberKind::Integer && *d == std::trunc(*d)
+                    ? QVariant(qlonglong(*d))
+                    : QVariant(*d);
     }
     return QStandardItemModel::setData(index, v, role);
 }

@@ -66,8 +66,8 @@ protected:
         p.setPen(QPen(QColor(0xa8, 0xbe, 0xe6), 1));
         p.setBrush(QColor(0xff, 0xff, 0xff));
         p.drawEllipse(c, 8, 8);
-        QPen chevron(hot ? QColor(0x42, 0x8e, 0xff) : QColor(0x21, 0x5d, 0xc6), 1.6, Qt::SolidLine, Qt::RoundCap,
-                     Qt::RoundJoin);
+        QPen chevron(hot ? QColor(0x42, 0x8e, 0xff) : QColor(0x21, 0x5d, 0xc6), 1.6, Qt::SolidLine,
+                     Qt::RoundCap, Qt::RoundJoin);
         p.setPen(chevron);
         p.setBrush(Qt::NoBrush);
         const qreal dir = isChecked() ? -1 : 1; // open: points up, closed: points down
@@ -138,8 +138,9 @@ int NavigationBar::addGroup(const QString& title, bool expanded, const QString& 
     auto* body = new QWidget(box);
     body->setObjectName(QStringLiteral("NavigationGroupBody"));
     body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#NavigationGroupBody { background: #d6dff7; border: 1px solid #ffffff;"
-                                       " border-top: none; }"));
+    body->setStyleSheet(
+        QStringLiteral("#NavigationGroupBody { background: #d6dff7; border: 1px solid #ffffff;"
+                       " border-top: none; }"));
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(8, 6, 8, 6);
     bodyLayout->setSpacing(1);
@@ -166,9 +167,10 @@ QToolButton* NavigationBar::addItem(int group, QAction* action, const QString& c
     item->setCursor(Qt::PointingHandCursor);
     item->setText(caption.isEmpty() ? action->text() : caption);
     item->setProperty(kActionProperty, QVariant::fromValue(static_cast<QObject*>(action)));
-    item->setStyleSheet(QStringLiteral("QToolButton { color: #215dc6; border: none; padding: 2px 2px; text-align: left; }"
-                                       "QToolButton:hover { color: #428eff; text-decoration: underline; }"
-                                       "QToolButton:disabled { color: #8a96b4; }"));
+    item->setStyleSheet(
+        QStringLiteral("QToolButton { color: #215dc6; border: none; padding: 2px 2px; text-align: left; }"
+                       "QToolButton:hover { color: #428eff; text-decoration: underline; }"
+                       "QToolButton:disabled { color: #8a96b4; }"));
     followAction(item, action);
     connect(action, &QAction::changed, item, [item, action] { followAction(item, action); });
     connect(item, &QToolButton::clicked, action, [action] { action->trigger(); });
@@ -193,9 +195,8 @@ bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
 
 void NavigationBar::updateBody(int group) {
     const Group& g = m_groups[group];
-    const bool anyItem = std::any_of(g.items.cbegin(), g.items.cend(), [](const QToolButton* item) {
-        return !item->isHidden();
-    });
+    const bool anyItem = std::any_of(g.items.cbegin(), g.items.cend(),
+                                     [](const QToolButton* item) { return !item->isHidden(); });
     g.body->setVisible(g.header->isChecked() && anyItem);
 }
 
@@ -205,15 +206,25 @@ void NavigationBar::followAction(QToolButton* item, const QAction* action) {
     item->setToolTip(action->toolTip());
 }
 
-QString NavigationBar::groupTitle(int group) const { return m_groups[group].header->text(); }
+QString NavigationBar::groupTitle(int group) const {
+    return m_groups[group].header->text();
+}
 
-bool NavigationBar::isGroupExpanded(int group) const { return m_groups[group].header->isChecked(); }
+bool NavigationBar::isGroupExpanded(int group) const {
+    return m_groups[group].header->isChecked();
+}
 
-void NavigationBar::setGroupExpanded(int group, bool expanded) { m_groups[group].header->setChecked(expanded); }
+void NavigationBar::setGroupExpanded(int group, bool expanded) {
+    m_groups[group].header->setChecked(expanded);
+}
 
-QToolButton* NavigationBar::groupHeader(int group) const { return m_groups[group].header; }
+QToolButton* NavigationBar::groupHeader(int group) const {
+    return m_groups[group].header;
+}
 
-QList<QToolButton*> NavigationBar::items(int group) const { return m_groups[group].items; }
+QList<QToolButton*> NavigationBar::items(int group) const {
+    return m_groups[group].items;
+}
 
 QAction* NavigationBar::itemAction(const QToolButton* item) {
     return qobject_cast<QAction*>(item->property(kActionProperty).value<QObject*>());

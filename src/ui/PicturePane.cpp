@@ -43,7 +43,9 @@ void LoadPictureFromField(PicturePane* pane, const QVariant& blob, int kind) {
     if (blob.isNull())
         return;
     const QByteArray data = blob.toByteArray();
-    const char* format = kind == int(PictureKind::Bitmap) ? "BMP" : kind == int(PictureKind::Jpeg) ? "JPEG" : nullptr;
+    const char* format = kind == int(PictureKind::Bitmap) ? "BMP"
+                         : kind == int(PictureKind::Jpeg) ? "JPEG"
+                                                          : nullptr;
     if (!format)
         return;
     QImage image;

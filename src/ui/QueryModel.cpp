@@ -28,7 +28,8 @@ void QueryModel::sortBy(const QString& field, bool descending) {
     if (const int c = fieldIndex(field); c >= 0) {
         QString name = m_fieldNames[c];
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        m_orderBy = QLatin1Char('"') + name + QLatin1Char('"') + (descending ? QStringLiteral(" desc") : QString());
+        m_orderBy =
+            QLatin1Char('"') + name + QLatin1Char('"') + (descending ? QStringLiteral(" desc") : QString());
     }
     try {
         runQuery();
@@ -40,9 +41,9 @@ void QueryModel::sortBy(const QString& field, bool descending) {
 }
 
 void QueryModel::runQuery() {
-    const QString sql = m_orderBy.isEmpty()
-                            ? m_sql
-                            : QStringLiteral("select * from (") + m_sql + QStringLiteral(") order by ") + m_orderBy;
+    const QString sql = m_orderBy.isEmpty() ? m_sql
+                                            : QStringLiteral("select * from (") + m_sql +
+                                                  QStringLiteral(") order by ") + m_orderBy;
     m_connection.ensureOpen();
     QSqlQuery q(m_connection.database());
     if (!q.prepare(sql))
@@ -68,7 +69,9 @@ void QueryModel::cacheColumns() {
     }
 }
 
-void QueryModel::fetchAll() { fetchAllRows(*this); }
+void QueryModel::fetchAll() {
+    fetchAllRows(*this);
+}
 
 int QueryModel::fieldIndex(const QString& field) const {
     for (int i = 0; i < m_fieldNames.size(); ++i)
@@ -90,7 +93,8 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return QSqlQueryModel::data(index, Qt::DisplayRole);
     case Qt::DisplayRole:
-        return cellText(QSqlQueryModel::data(index, Qt::DisplayRole), m_currencyColumn.value(index.column(), false));
+        return cellText(QSqlQueryModel::data(index, Qt::DisplayRole),
+                        m_currencyColumn.value(index.column(), false));
     case Qt::TextAlignmentRole:
         return cellAlignment(QSqlQueryModel::data(index, Qt::DisplayRole));
     default:

@@ -37,7 +37,7 @@ private:
     void runQuery();
 
     DbConnection& m_connection;
-    QStringList m_fieldNames;     // read once per query: record() copies every field
+    QStringList m_fieldNames; // read once per query: record() copies every field
     QList<bool> m_currencyColumn;
     QString m_sql;
     SqlParams m_params;

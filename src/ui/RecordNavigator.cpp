@@ -29,12 +29,12 @@ struct ButtonText {
 };
 
 const ButtonText kButtons[] = {
-    {"NavFirst", "第一条记录"},  {"NavPriorPage", "向前10条"}, {"NavPrior", "上一条记录"},
-    {"NavNext", "下一条记录"},   {"NavNextPage", "向后10条"},  {"NavLast", "最后一条记录"},
-    {"NavInsert", "增加记录"},   {"NavDelete", "删除记录"},    {"NavEdit", "修改记录"},
-    {"NavPost", "保存修改"},     {"NavCancel", "取消修改"},    {"NavRefresh", "刷新数据"},
+    {"NavFirst", "第一条记录"},     {"NavPriorPage", "向前10条"},    {"NavPrior", "上一条记录"},
+    {"NavNext", "下一条记录"},      {"NavNextPage", "向后10条"},     {"NavLast", "最后一条记录"},
+    {"NavInsert", "增加记录"},      {"NavDelete", "删除记录"},       {"NavEdit", "修改记录"},
+    {"NavPost", "保存修改"},        {"NavCancel", "取消修改"},       {"NavRefresh", "刷新数据"},
     {"NavSetBookmark", "设置书签"}, {"NavGotoBookmark", "返回书签"}, {"NavFilter", "筛选"},
-    {"NavRecordView", "记录查看"}, {"NavLocate", "查找"},      {"NavSearch", "搜索"},
+    {"NavRecordView", "记录查看"},  {"NavLocate", "查找"},           {"NavSearch", "搜索"},
 };
 
 constexpr int kPage = 10;
@@ -49,8 +49,8 @@ QList<RecordNavigator::Button> RecordNavigator::allButtons() {
 }
 
 QList<RecordNavigator::Button> RecordNavigator::browseButtons() {
-    return {First, PriorPage, Prior, Next, NextPage, Last, Refresh, SetBookmark, GotoBookmark,
-            Filter, RecordView, Locate, Search};
+    return {First,       PriorPage,    Prior,  Next,       NextPage, Last,  Refresh,
+            SetBookmark, GotoBookmark, Filter, RecordView, Locate,   Search};
 }
 
 RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
@@ -103,7 +103,8 @@ void RecordNavigator::setButtons(const QList<Button>& buttons) {
         it.value()->setVisible(buttons.contains(Button(it.key())));
 }
 
-QToolButton* RecordNavigator::addButton(const QString& caption, const QString& hint, const QString& objectName) {
+QToolButton* RecordNavigator::addButton(const QString& caption, const QString& hint,
+                                        const QString& objectName) {
     auto* button = new QToolButton(m_bar);
     button->setObjectName(objectName);
     button->setText(caption);
@@ -114,7 +115,9 @@ QToolButton* RecordNavigator::addButton(const QString& caption, const QString& h
     return button;
 }
 
-bool RecordNavigator::run(const std::function<void()>& step) { return runShowingErrors(m_grid->messages(), step); }
+bool RecordNavigator::run(const std::function<void()>& step) {
+    return runShowingErrors(m_grid->messages(), step);
+}
 
 void RecordNavigator::move(int delta) {
     const int rows = m_grid->rowCount();
@@ -201,7 +204,8 @@ void RecordNavigator::trigger(Button button) {
                     break;
                 }
         } else {
-            const QModelIndex index = m_grid->proxy()->mapFromSource(m_grid->model()->index(m_bookmarkRow, 0));
+            const QModelIndex index =
+                m_grid->proxy()->mapFromSource(m_grid->model()->index(m_bookmarkRow, 0));
             if (index.isValid())
                 m_grid->setCurrentRow(index.row());
         }
@@ -234,9 +238,13 @@ void RecordNavigator::openFilter() {
     FilterDialog::run(this, *m_grid->proxy(), fields, m_filterTitle);
 }
 
-void RecordNavigator::openLocate() { LocateDialog::run(*m_grid->view(), m_grid->messages(), this, m_locateTitle); }
+void RecordNavigator::openLocate() {
+    LocateDialog::run(*m_grid->view(), m_grid->messages(), this, m_locateTitle);
+}
 
-void RecordNavigator::openSearch() { SearchDialog::run(*m_grid->view(), this, m_searchTitle); }
+void RecordNavigator::openSearch() {
+    SearchDialog::run(*m_grid->view(), this, m_searchTitle);
+}
 
 void RecordNavigator::openRecordView() {
     if (TableModel* model = m_grid->tableModel(); model && model->isEditing())

@@ -17,9 +17,24 @@ class RecordNavigator : public QWidget {
     Q_OBJECT
 public:
     enum Button {
-        First, PriorPage, Prior, Next, NextPage, Last,
-        Insert, Delete, Edit, Post, Cancel, Refresh,
-        SetBookmark, GotoBookmark, Filter, RecordView, Locate, Search
+        First,
+        PriorPage,
+        Prior,
+        Next,
+        NextPage,
+        Last,
+        Insert,
+        Delete,
+        Edit,
+        Post,
+        Cancel,
+        Refresh,
+        SetBookmark,
+        GotoBookmark,
+        Filter,
+        RecordView,
+        Locate,
+        Search
     };
     static QList<Button> allButtons();
     static QList<Button> browseButtons(); // moving, refresh, bookmarks, filter, record view, locate, search

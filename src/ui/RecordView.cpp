@@ -329,7 +329,8 @@ bool RecordView::writeEdits() {
         } catch (const DbError& e) {
             // Moving on to this row stored the one before it, and the table
             // refused that row: show why and stay on it with its edits.
-            const QModelIndex refused = previous.isValid() ? QModelIndex(previous) : QModelIndex(change.index);
+            const QModelIndex refused =
+                previous.isValid() ? QModelIndex(previous) : QModelIndex(change.index);
             moveTo(refused.row());
             m_messages.show(e.text());
             return false;

@@ -1,6 +1,8 @@
 #include "RowFilterProxy.h"
 
-RowFilterProxy::RowFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) { setDynamicSortFilter(false); }
+RowFilterProxy::RowFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+    setDynamicSortFilter(false);
+}
 
 void RowFilterProxy::setRowPredicate(Predicate predicate) {
     m_predicate = std::move(predicate);

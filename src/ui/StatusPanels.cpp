@@ -8,9 +8,13 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent), m_first(new QL
     addWidget(m_first, 1);
 }
 
-void StatusPanels::setText(const QString& text) { m_first->setText(text); }
+void StatusPanels::setText(const QString& text) {
+    m_first->setText(text);
+}
 
-QString StatusPanels::text() const { return m_first->text(); }
+QString StatusPanels::text() const {
+    return m_first->text();
+}
 
 QLabel* StatusPanels::addPanel(const QString& text) {
     auto* panel = new QLabel(text, this);

@@ -1,9 +1,9 @@
 #include "TableModel.h"
 
+#include "CellText.h"
 #include "DateText.h"
 #include "DbConnection.h"
 #include "DbError.h"
-#include "CellText.h"
 #include "ModelRoles.h"
 #include "Money.h"
 #include "MoneyColumns.h"
@@ -55,7 +55,9 @@ void TableModel::setMasterValue(const QString& field, const QVariant& value) {
     m_masterValue = value;
 }
 
-void TableModel::setDefaultValue(const QString& field, const QVariant& value) { m_defaults.insert(field, value); }
+void TableModel::setDefaultValue(const QString& field, const QVariant& value) {
+    m_defaults.insert(field, value);
+}
 
 void TableModel::addCalculatedField(const QString& field, Calculation calculation) {
     m_calculated.append({field, std::move(calculation)});
@@ -72,8 +74,8 @@ QString TableModel::keyColumn() const {
 }
 
 QString TableModel::selectSql() const {
-    QString sql = QStringLiteral("select ") + keyColumn() +
-                  QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table);
+    QString sql = QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
+                  QStringLiteral(", * from ") + quoted(m_table);
     QStringList conditions;
     if (!m_masterField.isEmpty())
         conditions << quoted(m_masterField) + QStringLiteral(" = ") + kMasterParam;
@@ -280,9 +282,8 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
 
 void TableModel::reselectRow(int row, const QVariant& key) {
     DbQuery q(m_connection);
-    OpenSql(QStringLiteral("select ") + keyColumn() +
-                QStringLiteral(" as ") + kKeyAlias + QStringLiteral(", * from ") + quoted(m_table) +
-                QStringLiteral(" where ") + keyColumn() +
+    OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
+                QStringLiteral(", * from ") + quoted(m_table) + QStringLiteral(" where ") + keyColumn() +
                 QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), key}});
     if (q.isEmpty())
@@ -310,16 +311,16 @@ void TableModel::post() {
             }
             params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
             ExecSql(QStringLiteral("update ") + quoted(m_table) + QStringLiteral(" set ") +
-                        sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
-                        keyColumn() + QStringLiteral(" = :key"),
+                        sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn() +
+                        QStringLiteral(" = :key"),
                     q, params);
             // Nothing changed: the row is gone (deleted in another window or
             // by another user). Updates through a view always report 0, so
             // the row is looked for before that is said.
             if (q.rowsAffected() == 0) {
                 DbQuery exists(m_connection);
-                OpenSql(QStringLiteral("select count(*) from ") + quoted(m_table) + QStringLiteral(" where ") +
-                            keyColumn() + QStringLiteral(" = :key"),
+                OpenSql(QStringLiteral("select count(*) from ") + quoted(m_table) +
+                            QStringLiteral(" where ") + keyColumn() + QStringLiteral(" = :key"),
                         exists, {{QStringLiteral(":key"), m_rows[size_t(row)].key}});
                 if (exists.asInt(0) == 0)
                     throw DbError(QStringLiteral("记录已被删除，无法保存修改。"));
@@ -336,11 +337,12 @@ void TableModel::post() {
             values << p;
             params.append({p, bindable(m_fields[c], m_buffer[c])});
         }
-        const QString sql = columns.isEmpty()
-                                ? QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" default values")
-                                : QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" (") +
-                                      columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                                      values.join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" default values")
+                : QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" (") +
+                      columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                      values.join(QStringLiteral(", ")) + QStringLiteral(")");
         ExecSql(sql, q, params);
         m_rows[size_t(row)].values = m_buffer;
         if (m_keyIsRowid) {
@@ -349,7 +351,9 @@ void TableModel::post() {
             // Through a view the new counter is not reported: the newest row
             // is the one with the largest key.
             DbQuery k(m_connection);
-            OpenSql(QStringLiteral("select max(") + quoted(m_keyField) + QStringLiteral(") from ") + quoted(m_table), k);
+            OpenSql(QStringLiteral("select max(") + quoted(m_keyField) + QStringLiteral(") from ") +
+                        quoted(m_table),
+                    k);
             reselectRow(row, k.value(0));
         }
     }
@@ -409,8 +413,8 @@ void TableModel::deleteCurrent() {
     if (m_state == State::Edit)
         cancel();
     DbQuery q(m_connection);
-    ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") +
-                keyColumn() + QStringLiteral(" = :key"),
+    ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") + keyColumn() +
+                QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
     dropRow(m_current);
     emit afterDelete();
@@ -496,9 +500,13 @@ void TableModel::sortBy(const QString& field, bool descending) {
     emit currentRowChanged(m_current);
 }
 
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_fields.size(); }
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_fields.size();
+}
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
@@ -510,7 +518,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
                                   : m_rows[size_t(index.row())].values[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(v, !calculated && m_numberKinds.value(m_fields[index.column()].toLower()) == NumberKind::Currency);
+        return cellText(v, !calculated && m_numberKinds.value(m_fields[index.column()].toLower()) ==
+                                              NumberKind::Currency);
     case Qt::EditRole:
     case ModelRoles::RawValue:
         return v;

@@ -12,11 +12,17 @@ TableWindow::TableWindow(WindowContext& context, const QString& title, const QSt
     m_pane = addPane(m_table, columns);
 }
 
-DataGrid* TableWindow::grid() const { return m_pane->grid(); }
+DataGrid* TableWindow::grid() const {
+    return m_pane->grid();
+}
 
-RecordNavigator* TableWindow::navigator() const { return m_pane->navigator(); }
+RecordNavigator* TableWindow::navigator() const {
+    return m_pane->navigator();
+}
 
-bool TableWindow::open() { return m_pane->open(); }
+bool TableWindow::open() {
+    return m_pane->open();
+}
 
 QToolButton* TableWindow::addExportButton(const QString& caption, const QString& hint) {
     return ListWindow::addExportButton(m_pane, caption, hint);

@@ -13,8 +13,8 @@ struct WindowContext;
 class TableWindow : public ListWindow {
     Q_OBJECT
 public:
-    TableWindow(WindowContext& context, const QString& title, const QString& table, const QList<GridColumn>& columns,
-                QWidget* parent = nullptr);
+    TableWindow(WindowContext& context, const QString& title, const QString& table,
+                const QList<GridColumn>& columns, QWidget* parent = nullptr);
 
     TableModel* table() const { return m_table; }
     ListPane* pane() const { return m_pane; }

@@ -270,8 +270,8 @@ TEST_F(AccountWindowsTest, ManagerEndsWithTheChosenSetTheProgramsEndOrNoChange) 
     const QString demoName = Setup::kDemoSetName;
     const QList<Case> cases = {
         // The registry's "./" stays as written: relative to the program folder.
-        {"confirm", "ButtonOk", int(QDialog::Accepted), Setup::kCleanSetName,
-         QStringLiteral("./标准.mdb"), false},
+        {"confirm", "ButtonOk", int(QDialog::Accepted), Setup::kCleanSetName, QStringLiteral("./标准.mdb"),
+         false},
         {"cancel", "ButtonCancel", TFormOpenAccount::EndProgram, demoName, demoFile(), true},
         {"closed", "", int(QDialog::Rejected), demoName, demoFile(), false},
     };

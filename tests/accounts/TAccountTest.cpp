@@ -434,12 +434,14 @@ TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyEx
     // A program folder on another file system than the set: the repaired
     // file cannot be renamed into place and is copied beside the set first.
     QTemporaryDir otherDisk(QStringLiteral("/dev/shm/jjgz-XXXXXX"));
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (otherDisk.isValid() && ::stat(QFile::encodeName(folder.path()).constData(), &here) == 0 &&
         ::stat(QFile::encodeName(otherDisk.path()).constData(), &there) == 0 && here.st_dev != there.st_dev) {
         SCOPED_TRACE("program folder on another file system");
         const QByteArray original = bytesOf(demoFile());
-        EXPECT_EQ(RepairAccountSet(dm, demoFile(), otherDisk.path() + QLatin1Char('/')), AccountRepairResult::Done);
+        EXPECT_EQ(RepairAccountSet(dm, demoFile(), otherDisk.path() + QLatin1Char('/')),
+                  AccountRepairResult::Done);
         EXPECT_EQ(bytesOf(preRepair), original);
         EXPECT_EQ(integrityOf(demoFile()), QStringLiteral("ok"));
         EXPECT_EQ(countsIn(demoFile(), kPrunable + kAlwaysKept), before);

@@ -46,7 +46,8 @@ BackupCheck inspect(Messages& messages, const QString& path, const QString& bank
         check.accountName = q.asString(0);
         OpenSql(QStringLiteral("select count(*) from zgqk"), q);
         check.employees = q.asInt(0);
-        OpenSql(QStringLiteral("select count(*) from bank where name = :n"), q, {{QStringLiteral(":n"), bankName}});
+        OpenSql(QStringLiteral("select count(*) from bank where name = :n"), q,
+                {{QStringLiteral(":n"), bankName}});
         check.banksNamed = q.asInt(0);
     }
     connection.close();
@@ -204,13 +205,26 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
     const Case cases[] = {
         {"cancelled", Target::Cancel, std::nullopt, {}, false},
         {"new file", Target::NewFile, std::nullopt, {QStringLiteral("备份成功")}, true},
-        {"onto the database", Target::AccountFileItself, std::nullopt,
-         {QStringLiteral("备份文件不能和源文件相同,无法备份")}, false},
-        {"onto the database by another path", Target::AccountFileOtherSpelling, std::nullopt,
-         {QStringLiteral("备份文件不能和源文件相同,无法备份")}, false},
-        {"onto the open system database", Target::SystemDatabase, std::nullopt,
-         {QStringLiteral("备份文件不能是正在使用的数据库文件,无法备份")}, false},
-        {"existing, keep it", Target::Existing, false, {asked, QStringLiteral("请更换保存位置或删除后，再操作")}, false},
+        {"onto the database",
+         Target::AccountFileItself,
+         std::nullopt,
+         {QStringLiteral("备份文件不能和源文件相同,无法备份")},
+         false},
+        {"onto the database by another path",
+         Target::AccountFileOtherSpelling,
+         std::nullopt,
+         {QStringLiteral("备份文件不能和源文件相同,无法备份")},
+         false},
+        {"onto the open system database",
+         Target::SystemDatabase,
+         std::nullopt,
+         {QStringLiteral("备份文件不能是正在使用的数据库文件,无法备份")},
+         false},
+        {"existing, keep it",
+         Target::Existing,
+         false,
+         {asked, QStringLiteral("请更换保存位置或删除后，再操作")},
+         false},
         {"existing, replace it", Target::Existing, true, {asked, QStringLiteral("备份成功")}, true},
         {"missing folder", Target::MissingFolder, std::nullopt, {QStringLiteral("备份操作失败")}, false},
     };
@@ -293,7 +307,8 @@ TEST_F(MainWindowBackup, ABackupIsACompleteAccountSet) {
     TDataModule1 other(messages, Setup::kDefaultDatabasePassword);
     ASSERT_NO_THROW(other.openDatabase(other.ADOConnection1, path));
     DbQuery q(other.ADOConnection1);
-    for (const char* table : {"zgqk", "jjgzl", "chejian", "pinming", "pmgx", "czy", "permission", "modules", "company"}) {
+    for (const char* table :
+         {"zgqk", "jjgzl", "chejian", "pinming", "pmgx", "czy", "permission", "modules", "company"}) {
         SCOPED_TRACE(table);
         const QString sql = QStringLiteral("select count(*) from ") + QString::fromLatin1(table);
         OpenSql(sql, q);

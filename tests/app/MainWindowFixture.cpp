@@ -28,26 +28,30 @@ MainWindowFixture::~MainWindowFixture() {
 
 std::unique_ptr<TFormMain> MainWindowFixture::makeWindow(int operatorNumber) {
     DbQuery q(dm.ADOConnection1);
-    OpenSql(QStringLiteral("select xm from czy where bm = :bm"), q, {{QStringLiteral(":bm"), operatorNumber}});
+    OpenSql(QStringLiteral("select xm from czy where bm = :bm"), q,
+            {{QStringLiteral(":bm"), operatorNumber}});
     state.operatorCode = QString::number(operatorNumber);
     state.operatorName = q.isEmpty() ? QString() : q.asString(0);
     return std::make_unique<TFormMain>(context, catalogue);
 }
 
 int MainWindowFixture::addOperatorWithoutPermissions() {
-    exec(QStringLiteral("insert into czy(xm, kl, bumen) values(:xm, '', 1)"), {{QStringLiteral(":xm"), QStringLiteral("赵新")}});
+    exec(QStringLiteral("insert into czy(xm, kl, bumen) values(:xm, '', 1)"),
+         {{QStringLiteral(":xm"), QStringLiteral("赵新")}});
     return int(scalar(QStringLiteral("select max(bm) from czy")));
 }
 
 int MainWindowFixture::addOperatorWithRole(int actor) {
     const int number = addOperatorWithoutPermissions();
-    exec(QStringLiteral("insert into permission(empid, actionname) select :e, actionname from modules where actor = :r"),
+    exec(QStringLiteral(
+             "insert into permission(empid, actionname) select :e, actionname from modules where actor = :r"),
          {{QStringLiteral(":e"), number}, {QStringLiteral(":r"), actor}});
     return number;
 }
 
 int MainWindowFixture::clerkNumber() {
-    return int(scalar(QStringLiteral("select bm from czy where xm = :xm"), {{QStringLiteral(":xm"), Setup::kDemoClerkName}}));
+    return int(scalar(QStringLiteral("select bm from czy where xm = :xm"),
+                      {{QStringLiteral(":xm"), Setup::kDemoClerkName}}));
 }
 
 void MainWindowFixture::exec(const QString& sql, const SqlParams& params) {

@@ -2,12 +2,12 @@
 
 #include "DbQuery.h"
 #include "Helpers.h"
+#include "Installation.h"
 #include "MainClientArea.h"
 #include "NavigationBar.h"
 #include "Setup.h"
 #include "TFormAbout.h"
 #include "TFormCompany.h"
-#include "Installation.h"
 #include "TFormMain.h"
 #include "WindowCatalogue.h"
 
@@ -35,7 +35,9 @@
 
 namespace {
 
-QString entryText(const QAction* a) { return a->isSeparator() ? QStringLiteral("-") : a->text(); }
+QString entryText(const QAction* a) {
+    return a->isSeparator() ? QStringLiteral("-") : a->text();
+}
 
 QMenu* topMenu(TFormMain& w, const QString& title) {
     for (QAction* a : w.menuBar()->actions())
@@ -61,7 +63,9 @@ QAction* menuEntry(TFormMain& w, const QString& menu, const QString& caption) {
     return nullptr;
 }
 
-QString actionNameOf(const QAction* entry) { return entry->property("actionName").toString(); }
+QString actionNameOf(const QAction* entry) {
+    return entry->property("actionName").toString();
+}
 
 QToolButton* navigationItem(TFormMain& w, int group, const QString& caption) {
     for (QToolButton* item : w.navigationBar()->items(group))
@@ -90,7 +94,8 @@ void onNextModal(std::function<void(QWidget*)> body) {
     });
 }
 
-const char* const kHidden[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj", "ActionJsgztj"};
+const char* const kHidden[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj",
+                               "ActionJsgztj"};
 
 bool isHidden(const QString& name) {
     for (const char* h : kHidden)
@@ -102,9 +107,11 @@ bool isHidden(const QString& name) {
 // Gives the five tool bar actions a window, so that only the permission
 // check can disable their buttons.
 void provideToolWindows(WindowCatalogue& catalogue) {
-    for (const char* name : {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr", "ActionZgjbqkwh", "ActionGzffys"})
+    for (const char* name :
+         {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr", "ActionZgjbqkwh", "ActionGzffys"})
         catalogue.add({QStringLiteral("Tool") + QString::fromLatin1(name), QString::fromLatin1(name),
-                       Presentation::Docked, [](WindowContext&, QWidget* parent) { return new QWidget(parent); }});
+                       Presentation::Docked,
+                       [](WindowContext&, QWidget* parent) { return new QWidget(parent); }});
 }
 
 } // namespace
@@ -120,10 +127,13 @@ TEST_F(MainWindow, MenusListEveryItemInOrderWithSeparators) {
         QStringList items;
     };
     const Menu expected[] = {
-        {"系统维护", {"工资计算方法定义", "-", "口令修改", "权限管理", "数据备份", "数据恢复", "数据备份设置", "-", "退出"}},
+        {"系统维护",
+         {"工资计算方法定义", "-", "口令修改", "权限管理", "数据备份", "数据恢复", "数据备份设置", "-",
+          "退出"}},
         {"初始设置",
-         {"加工车间设置", "常用工序设置", "产品及其工序工价设置", "-", "工资计算方法定义", "工资项目设置", "-",
-          "银行信息设置", "岗位工种设置", "籍贯信息设置", "-", "部门设置", "操作员设置", "-", "公司信息"}},
+         {"加工车间设置", "常用工序设置", "产品及其工序工价设置", "-", "工资计算方法定义", "工资项目设置",
+          "-", "银行信息设置", "岗位工种设置", "籍贯信息设置", "-", "部门设置", "操作员设置", "-",
+          "公司信息"}},
         {"考勤情况", {"考勤情况录入"}},
         {"计件工资",
          {"制定生产计划", "生产计划维护", "计件工资录入(按采集表录入)", "计件工作量录入", "计件工资录入审核",
@@ -133,8 +143,8 @@ TEST_F(MainWindow, MenusListEveryItemInOrderWithSeparators) {
         {"职工档案管理", {"职工基本情况维护", "离职处理", "职工固定工资维护", "批量调整固定工资"}},
         {"工资发放", {"计件类工资发放预算", "计件类工资发放", "计件类工资表查询", "-", "月工资表制作"}},
         {"查询",
-         {"职工基本情况查询", "-", "计件工资发放查询", "计件工资表查询", "-", "查询生产计划", "-", "计件工作量查询",
-          "计时工作量查询", "扣款加班查询", "-", "月工资发放查询"}},
+         {"职工基本情况查询", "-", "计件工资发放查询", "计件工资表查询", "-", "查询生产计划", "-",
+          "计件工作量查询", "计时工作量查询", "扣款加班查询", "-", "月工资发放查询"}},
         {"统计报表", {"月工资统计表", "计件工资统计", "计时工资统计", "品种统计", "车间工资统计"}},
         {"技术支持", {"远程技术支持", "定制开发", "-", "帮助文档", "关于"}},
         {"退出", {}},
@@ -198,35 +208,63 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         State state;
     };
     const Case cases[] = {
-        {"ActionGzjsffdy", "工资计算方法定义", NotYet}, {"ActionKlxg", "口令修改", NotYet},
-        {"ActionPermission", "权限管理", NotYet},         {"ActionBackupA", "数据备份", Opens},
-        {"ActionRestore", "数据恢复", NotYet},            {"ActionBackupSetup", "数据备份设置", NotYet},
-        {"ActionTc", "退出", Opens},                      {"ActionCjdmwh", "加工车间设置", Opens},
-        {"ActionCygxsz", "常用工序设置", Opens},          {"ActionCpgxsz", "产品及其工序工价设置", Opens},
-        {"ActionGzxmsz", "工资项目设置", NotYet},         {"ActionBank", "银行信息设置", Opens},
-        {"ActionGwgz", "岗位工种设置", Opens},            {"ActionJG", "籍贯信息设置", Opens},
-        {"ActionBumen", "部门设置", NotYet},              {"ActionCzy", "操作员设置", NotYet},
-        {"ActionCompany", "公司信息", Opens},             {"ActionKqqklr", "考勤情况录入", NotYet},
-        {"ActionMakePlan", "制定生产计划", NotYet},       {"ActionPlan", "生产计划维护", NotYet},
+        {"ActionGzjsffdy", "工资计算方法定义", NotYet},
+        {"ActionKlxg", "口令修改", NotYet},
+        {"ActionPermission", "权限管理", NotYet},
+        {"ActionBackupA", "数据备份", Opens},
+        {"ActionRestore", "数据恢复", NotYet},
+        {"ActionBackupSetup", "数据备份设置", NotYet},
+        {"ActionTc", "退出", Opens},
+        {"ActionCjdmwh", "加工车间设置", Opens},
+        {"ActionCygxsz", "常用工序设置", Opens},
+        {"ActionCpgxsz", "产品及其工序工价设置", Opens},
+        {"ActionGzxmsz", "工资项目设置", NotYet},
+        {"ActionBank", "银行信息设置", Opens},
+        {"ActionGwgz", "岗位工种设置", Opens},
+        {"ActionJG", "籍贯信息设置", Opens},
+        {"ActionBumen", "部门设置", NotYet},
+        {"ActionCzy", "操作员设置", NotYet},
+        {"ActionCompany", "公司信息", Opens},
+        {"ActionKqqklr", "考勤情况录入", NotYet},
+        {"ActionMakePlan", "制定生产计划", NotYet},
+        {"ActionPlan", "生产计划维护", NotYet},
         {"ActionJjgzlr1", "计件工资录入(按采集表录入)", NotYet},
-        {"ActionJjgzllr", "计件工作量录入", NotYet},      {"ActionJjgzlrsh", "计件工资录入审核", NotYet},
-        {"ActionJjgzlxg", "计件工作量修改", NotYet},      {"ActionDyjjjgp", "打印记工票", NotYet},
-        {"ActionJjjgpbd", "计件加工票补打", NotYet},      {"ActionRedo", "工价重算", NotYet},
-        {"ActionJsgzllr", "计时工作量录入", NotYet},      {"ActionJsgzlxg", "计时工作量修改", NotYet},
-        {"ActionDyjsgzlp", "打印记工票", NotYet},         {"ActionKkjblr", "扣款加班录入", NotYet},
-        {"ActionKkjbxg", "扣款加班修改", NotYet},         {"ActionKkjbdy", "扣款加班打印", Hidden},
-        {"ActionPlkkjblr", "批量扣款加班录入", NotYet},   {"ActionZgjbqkwh", "职工基本情况维护", NotYet},
-        {"ActionZglccl", "离职处理", Hidden},             {"ActionGdgz", "职工固定工资维护", NotYet},
-        {"ActionZggdgzwh", "职工固定工资维护", NotYet},   {"ActionPltzgdgz", "批量调整固定工资", NotYet},
-        {"ActionGzffys", "计件类工资发放预算", NotYet},   {"ActionGzff", "工资发放", NotYet},
-        {"ActionGzbCx", "计件类工资表查询", NotYet},      {"ActionYgzff", "月工资表制作", NotYet},
-        {"ActionYgzffcx", "月工资发放查询", NotYet},      {"ActionZgjbqkcx", "职工基本情况查询", NotYet},
-        {"ActionGzffcx", "计件工资发放查询", NotYet},     {"ActionQueryWorkPlan", "查询生产计划", NotYet},
-        {"ActionJjgzlcx", "计件工作量查询", NotYet},      {"ActionJsgzlcx", "计时工作量查询", NotYet},
-        {"ActionKkjbcx", "扣款加班查询", NotYet},         {"ActionYgztjb", "月工资统计表", Hidden},
-        {"ActionJjgztj", "计件工资统计", Hidden},         {"ActionJsgztj", "计时工资统计", Hidden},
-        {"ActionPztj", "品种统计", NotYet},               {"ActionCjgztj", "车间工资统计", NotYet},
-        {"ActionHelp", "帮助", Opens},                    {"ActionAbout", "关于", Opens},
+        {"ActionJjgzllr", "计件工作量录入", NotYet},
+        {"ActionJjgzlrsh", "计件工资录入审核", NotYet},
+        {"ActionJjgzlxg", "计件工作量修改", NotYet},
+        {"ActionDyjjjgp", "打印记工票", NotYet},
+        {"ActionJjjgpbd", "计件加工票补打", NotYet},
+        {"ActionRedo", "工价重算", NotYet},
+        {"ActionJsgzllr", "计时工作量录入", NotYet},
+        {"ActionJsgzlxg", "计时工作量修改", NotYet},
+        {"ActionDyjsgzlp", "打印记工票", NotYet},
+        {"ActionKkjblr", "扣款加班录入", NotYet},
+        {"ActionKkjbxg", "扣款加班修改", NotYet},
+        {"ActionKkjbdy", "扣款加班打印", Hidden},
+        {"ActionPlkkjblr", "批量扣款加班录入", NotYet},
+        {"ActionZgjbqkwh", "职工基本情况维护", NotYet},
+        {"ActionZglccl", "离职处理", Hidden},
+        {"ActionGdgz", "职工固定工资维护", NotYet},
+        {"ActionZggdgzwh", "职工固定工资维护", NotYet},
+        {"ActionPltzgdgz", "批量调整固定工资", NotYet},
+        {"ActionGzffys", "计件类工资发放预算", NotYet},
+        {"ActionGzff", "工资发放", NotYet},
+        {"ActionGzbCx", "计件类工资表查询", NotYet},
+        {"ActionYgzff", "月工资表制作", NotYet},
+        {"ActionYgzffcx", "月工资发放查询", NotYet},
+        {"ActionZgjbqkcx", "职工基本情况查询", NotYet},
+        {"ActionGzffcx", "计件工资发放查询", NotYet},
+        {"ActionQueryWorkPlan", "查询生产计划", NotYet},
+        {"ActionJjgzlcx", "计件工作量查询", NotYet},
+        {"ActionJsgzlcx", "计时工作量查询", NotYet},
+        {"ActionKkjbcx", "扣款加班查询", NotYet},
+        {"ActionYgztjb", "月工资统计表", Hidden},
+        {"ActionJjgztj", "计件工资统计", Hidden},
+        {"ActionJsgztj", "计时工资统计", Hidden},
+        {"ActionPztj", "品种统计", NotYet},
+        {"ActionCjgztj", "车间工资统计", NotYet},
+        {"ActionHelp", "帮助", Opens},
+        {"ActionAbout", "关于", Opens},
     };
     auto w = makeWindow();
     QSet<QString> listed;
@@ -252,10 +290,10 @@ TEST_F(MainWindow, ToolBarHasSixCaptionedImageButtonsWithSeparators) {
     QStringList layout;
     for (QAction* a : w->toolBar()->actions())
         layout << entryText(a);
-    EXPECT_EQ(layout, (QStringList{"计件工作量录入", "-", "计时工作量录入", "-", "扣款加班录入", "-", "职工基本情况维护", "-",
-                                   "工资发放预算", "-", "退出"}));
-    const char* const actions[] = {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr",
-                                   "ActionZgjbqkwh", "ActionGzffys", "ActionTc"};
+    EXPECT_EQ(layout, (QStringList{"计件工作量录入", "-", "计时工作量录入", "-", "扣款加班录入", "-",
+                                   "职工基本情况维护", "-", "工资发放预算", "-", "退出"}));
+    const char* const actions[] = {"ActionJjgzllr",  "ActionJsgzllr", "ActionKkjblr",
+                                   "ActionZgjbqkwh", "ActionGzffys",  "ActionTc"};
     for (const char* name : actions) {
         SCOPED_TRACE(name);
         QToolButton* button = w->toolButton(QString::fromLatin1(name));
@@ -274,12 +312,14 @@ TEST_F(MainWindow, NavigationBarHasSevenGroupsThreeClosedAtStart) {
         QStringList items;
     };
     const Group expected[] = {
-        {"初次使用(或者需要时)", true,
-         {"工资计算方法定义", "公司信息", "加工车间设置", "常用工序设置", "产品及其工序工价设置", "银行信息设置",
-          "岗位工种设置", "籍贯信息设置", "部门设置", "操作员设置", "权限管理", "职工基本情况维护", "工资项目设置",
-          "批量调整固定工资", "职工固定工资维护", "数据备份设置"}},
+        {"初次使用(或者需要时)",
+         true,
+         {"工资计算方法定义", "公司信息", "加工车间设置", "常用工序设置", "产品及其工序工价设置",
+          "银行信息设置", "岗位工种设置", "籍贯信息设置", "部门设置", "操作员设置", "权限管理",
+          "职工基本情况维护", "工资项目设置", "批量调整固定工资", "职工固定工资维护", "数据备份设置"}},
         {"录入考勤情况", true, {"考勤情况录入"}},
-        {"录入计件工资数据", true,
+        {"录入计件工资数据",
+         true,
          {"制定生产计划", "生产计划维护", "计件工资录入(按采集表录入)", "计件工作量录入", "计件工资录入审核",
           "计件工作量修改", "打印记工票", "计件加工票补打", "工价重算"}},
         {"录入计时工资", false, {"计时工作量录入", "计时工作量修改", "打印记工票"}},
@@ -301,10 +341,12 @@ TEST_F(MainWindow, NavigationBarHasSevenGroupsThreeClosedAtStart) {
     }
     // Items run the action named in the list: the navigation bar's fixed wage
     // item is its own action, and the hidden print action's item is hidden.
-    EXPECT_EQ(NavigationBar::itemAction(navigationItem(*w, 0, QStringLiteral("职工固定工资维护")))->objectName(),
-              QStringLiteral("ActionZggdgzwh"));
-    EXPECT_EQ(NavigationBar::itemAction(navigationItem(*w, 5, QStringLiteral("计件类工资发放")))->objectName(),
-              QStringLiteral("ActionGzff"));
+    EXPECT_EQ(
+        NavigationBar::itemAction(navigationItem(*w, 0, QStringLiteral("职工固定工资维护")))->objectName(),
+        QStringLiteral("ActionZggdgzwh"));
+    EXPECT_EQ(
+        NavigationBar::itemAction(navigationItem(*w, 5, QStringLiteral("计件类工资发放")))->objectName(),
+        QStringLiteral("ActionGzff"));
     EXPECT_TRUE(navigationItem(*w, 4, QStringLiteral("扣款加班打印"))->isHidden());
     EXPECT_FALSE(navigationItem(*w, 4, QStringLiteral("扣款加班修改"))->isHidden());
 }
@@ -419,7 +461,8 @@ TEST_F(MainWindow, WebPageItemsOpenTheSupportPages) {
         const char* caption;
         QString url;
     };
-    const Case cases[] = {{"远程技术支持", TFormMain::kRemoteSupportUrl}, {"定制开发", TFormMain::kCustomDevelopmentUrl}};
+    const Case cases[] = {{"远程技术支持", TFormMain::kRemoteSupportUrl},
+                          {"定制开发", TFormMain::kCustomDevelopmentUrl}};
     auto w = makeWindow();
     QStringList expected;
     for (const Case& c : cases) {
@@ -488,8 +531,8 @@ TEST_F(MainWindow, CaptionLabelsAndLogoFollowTheCompanyWindowAtOnce) {
     w->show();
     const QString version = ProgramVersion();
     ASSERT_FALSE(state.company.name.isEmpty());
-    EXPECT_EQ(w->windowTitle(),
-              state.company.name + QStringLiteral(" 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套]"));
+    EXPECT_EQ(w->windowTitle(), state.company.name + QStringLiteral(" 计件工资管理系统Ver") + version +
+                                    QStringLiteral("[演示帐套]"));
     EXPECT_EQ(w->clientArea()->logo().size(), QSize(640, 400)); // the demo logo
 
     fileDialogs.scriptAnswer(picturePath);
@@ -505,12 +548,13 @@ TEST_F(MainWindow, CaptionLabelsAndLogoFollowTheCompanyWindowAtOnce) {
     });
     w->action(QStringLiteral("ActionCompany"))->trigger();
 
-    EXPECT_EQ(w->windowTitle(),
-              QStringLiteral("锦绣服装有限公司 计件工资管理系统Ver") + version + QStringLiteral("[演示帐套]"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("锦绣服装有限公司 计件工资管理系统Ver") + version +
+                                    QStringLiteral("[演示帐套]"));
     EXPECT_EQ(state.company.name, QStringLiteral("锦绣服装有限公司"));
     EXPECT_EQ(w->clientArea()->label1()->text(), QStringLiteral("计件工资管理系统"));
     EXPECT_EQ(w->clientArea()->label2()->text(), QStringLiteral("演示帐套"));
-    EXPECT_EQ(w->clientArea()->label3()->text(), QStringLiteral("多账套免费使用，可定制开发，提供远程技术支持。"));
+    EXPECT_EQ(w->clientArea()->label3()->text(),
+              QStringLiteral("多账套免费使用，可定制开发，提供远程技术支持。"));
     EXPECT_EQ(w->clientArea()->logo().size(), QSize(300, 120));
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("tmp.jpg"))));
     // The labels share the picture's left edge and width.
@@ -526,7 +570,8 @@ TEST_F(MainWindow, ResizingReloadsTheProfileAndALogoRemovedFromItGoes) {
     auto w = makeWindow();
     w->show();
     exec(QStringLiteral("update company set name = :n, short_name = :s, picture = null"),
-         {{QStringLiteral(":n"), QStringLiteral("红星制衣厂")}, {QStringLiteral(":s"), QStringLiteral("红星")}});
+         {{QStringLiteral(":n"), QStringLiteral("红星制衣厂")},
+          {QStringLiteral(":s"), QStringLiteral("红星")}});
     w->resize(w->width() + 40, w->height() + 30);
     EXPECT_EQ(state.company.name, QStringLiteral("红星制衣厂"));
     EXPECT_EQ(state.company.shortName, QStringLiteral("红星"));
@@ -549,9 +594,11 @@ TEST_F(MainWindow, TitleRefreshBeforeTheDatabaseIsOpenChangesNothing) {
 TEST_F(MainWindow, StatusBarShowsOperatorAndDate) {
     auto w = makeWindow(clerkNumber());
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(w->statusText(2), TodayChineseDate() + QStringLiteral("   ") + WeekdayName(today) + QStringLiteral("   第") +
-                                    QString::number(WeekOfYear(today)) + QStringLiteral("周"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日   星期[一二三四五六日]   第\\d{1,2}周$"))
+    EXPECT_EQ(w->statusText(2), TodayChineseDate() + QStringLiteral("   ") + WeekdayName(today) +
+                                    QStringLiteral("   第") + QString::number(WeekOfYear(today)) +
+                                    QStringLiteral("周"));
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日   星期[一二三四五六日]   第\\d{1,2}周$"))
                     .match(w->statusText(2))
                     .hasMatch())
         << w->statusText(2).toStdString();
@@ -578,7 +625,8 @@ TEST_F(MainWindow, BackupPanelShowsTheMode) {
         exec(QStringLiteral("delete from backup"));
         for (int i = 0; i < c.rows; ++i)
             exec(QStringLiteral("insert into backup(backuppath, auto) values(:p, :a)"),
-                 {{QStringLiteral(":p"), QStringLiteral("/srv/帐套备份/")}, {QStringLiteral(":a"), c.automatic ? 1 : 0}});
+                 {{QStringLiteral(":p"), QStringLiteral("/srv/帐套备份/")},
+                  {QStringLiteral(":a"), c.automatic ? 1 : 0}});
         auto w = makeWindow();
         w->applySignedInOperator();
         EXPECT_EQ(w->statusText(1), QString::fromUtf8(c.expected));
@@ -609,17 +657,23 @@ TEST_F(MainWindow, MenusToolBarAndNavigationFollowTheOperatorsPermissions) {
         bool toolButtonsEnabled;
     };
     const Case cases[] = {
-        {"no permission rows", [&] { return addOperatorWithoutPermissions(); },
-         {"系统维护", "扣款加班", "工资发放", "查询", "技术支持"}, false},
-        {"query role only", [&] { return addOperatorWithRole(2); },
-         {"系统维护", "工资发放", "查询", "统计报表", "技术支持"}, false},
-        {"recording and query roles", [&] { return clerkNumber(); },
-         {"系统维护", "考勤情况", "计件工资", "计时工资", "扣款加班", "职工档案管理", "工资发放", "查询", "统计报表",
-          "技术支持"},
-         true},
-        {"administrator", [] { return 1; },
-         {"系统维护", "初始设置", "考勤情况", "计件工资", "计时工资", "扣款加班", "职工档案管理", "工资发放", "查询",
+        {"no permission rows",
+         [&] { return addOperatorWithoutPermissions(); },
+         {"系统维护", "扣款加班", "工资发放", "查询", "技术支持"},
+         false},
+        {"query role only",
+         [&] { return addOperatorWithRole(2); },
+         {"系统维护", "工资发放", "查询", "统计报表", "技术支持"},
+         false},
+        {"recording and query roles",
+         [&] { return clerkNumber(); },
+         {"系统维护", "考勤情况", "计件工资", "计时工资", "扣款加班", "职工档案管理", "工资发放", "查询",
           "统计报表", "技术支持"},
+         true},
+        {"administrator",
+         [] { return 1; },
+         {"系统维护", "初始设置", "考勤情况", "计件工资", "计时工资", "扣款加班", "职工档案管理", "工资发放",
+          "查询", "统计报表", "技术支持"},
          true},
     };
     provideToolWindows(catalogue);
@@ -651,7 +705,8 @@ TEST_F(MainWindow, MenusToolBarAndNavigationFollowTheOperatorsPermissions) {
         }
         EXPECT_FALSE(topItem(*w, QStringLiteral("退出"))->isVisible());
 
-        for (const char* name : {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr", "ActionZgjbqkwh", "ActionGzffys"})
+        for (const char* name :
+             {"ActionJjgzllr", "ActionJsgzllr", "ActionKkjblr", "ActionZgjbqkwh", "ActionGzffys"})
             EXPECT_EQ(w->toolButton(QString::fromLatin1(name))->isEnabled(), c.toolButtonsEnabled) << name;
         EXPECT_TRUE(w->toolButton(QStringLiteral("ActionTc"))->isEnabled());
 
@@ -673,16 +728,21 @@ TEST_F(MainWindow, MenusToolBarAndNavigationFollowTheOperatorsPermissions) {
 TEST_F(MainWindow, ModulesAddedByTheProgramAreOfferedToEverybodyOnlyAtTheStartThatAddsThem) {
     const int nobody = addOperatorWithoutPermissions();
     const int clerk = clerkNumber();
-    const SqlParams permissionWindow = {{QStringLiteral(":e"), 1}, {QStringLiteral(":a"), QStringLiteral("ActionPermission")}};
+    const SqlParams permissionWindow = {{QStringLiteral(":e"), 1},
+                                        {QStringLiteral(":a"), QStringLiteral("ActionPermission")}};
     exec(QStringLiteral("delete from permission where empid = :e and actionname = :a"), permissionWindow);
-    ASSERT_EQ(scalar(QStringLiteral("select count(*) from modules where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")), 0);
+    ASSERT_EQ(scalar(QStringLiteral(
+                  "select count(*) from modules where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")),
+              0);
 
     auto first = makeWindow(nobody);
     first->applySignedInOperator();
     // Still unregistered while the menus were gated.
-    EXPECT_TRUE(menuEntry(*first, QStringLiteral("扣款加班"), QStringLiteral("批量扣款加班录入"))->isVisible());
+    EXPECT_TRUE(
+        menuEntry(*first, QStringLiteral("扣款加班"), QStringLiteral("批量扣款加班录入"))->isVisible());
     EXPECT_TRUE(menuEntry(*first, QStringLiteral("查询"), QStringLiteral("计件工资表查询"))->isVisible());
-    EXPECT_TRUE(menuEntry(*first, QStringLiteral("工资发放"), QStringLiteral("计件类工资表查询"))->isVisible());
+    EXPECT_TRUE(
+        menuEntry(*first, QStringLiteral("工资发放"), QStringLiteral("计件类工资表查询"))->isVisible());
     // Registered by the time the navigation bar was gated.
     EXPECT_TRUE(navigationItem(*first, 4, QStringLiteral("批量扣款加班录入"))->isHidden());
     EXPECT_TRUE(navigationItem(*first, 5, QStringLiteral("计件类工资表查询"))->isHidden());
@@ -692,15 +752,22 @@ TEST_F(MainWindow, ModulesAddedByTheProgramAreOfferedToEverybodyOnlyAtTheStartTh
         const char* name;
         int actor;
     };
-    for (const Row& row : {Row{"ActionPlkkjblr", "批量扣款加班录入", 1}, Row{"ActionGzbCx", "工资表查询", 2}}) {
+    for (const Row& row :
+         {Row{"ActionPlkkjblr", "批量扣款加班录入", 1}, Row{"ActionGzbCx", "工资表查询", 2}}) {
         SCOPED_TRACE(row.action);
         const SqlParams a = {{QStringLiteral(":a"), QString::fromLatin1(row.action)}};
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from modules where actionname = :a"), a), 1);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from modules where actionname = :a and name = :n and actor = :r"),
-                         {a[0], {QStringLiteral(":n"), QString::fromUtf8(row.name)}, {QStringLiteral(":r"), row.actor}}),
-                  1);
+        EXPECT_EQ(
+            scalar(QStringLiteral(
+                       "select count(*) from modules where actionname = :a and name = :n and actor = :r"),
+                   {a[0],
+                    {QStringLiteral(":n"), QString::fromUtf8(row.name)},
+                    {QStringLiteral(":r"), row.actor}}),
+            1);
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from permission where actionname = :a"), a), 1);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from permission where actionname = :a and empid = 1"), a), 1);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from permission where actionname = :a and empid = 1"), a),
+            1);
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from permission where empid = :e and actionname = :a"),
                      permissionWindow),
@@ -716,13 +783,19 @@ TEST_F(MainWindow, ModulesAddedByTheProgramAreOfferedToEverybodyOnlyAtTheStartTh
         SCOPED_TRACE(next.who);
         auto w = makeWindow(next.number);
         w->applySignedInOperator();
-        EXPECT_EQ(menuEntry(*w, QStringLiteral("扣款加班"), QStringLiteral("批量扣款加班录入"))->isVisible(), next.offered);
-        EXPECT_EQ(menuEntry(*w, QStringLiteral("查询"), QStringLiteral("计件工资表查询"))->isVisible(), next.offered);
+        EXPECT_EQ(menuEntry(*w, QStringLiteral("扣款加班"), QStringLiteral("批量扣款加班录入"))->isVisible(),
+                  next.offered);
+        EXPECT_EQ(menuEntry(*w, QStringLiteral("查询"), QStringLiteral("计件工资表查询"))->isVisible(),
+                  next.offered);
         EXPECT_EQ(navigationItem(*w, 4, QStringLiteral("批量扣款加班录入"))->isHidden(), !next.offered);
     }
     // Later starts register nothing twice.
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from modules where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")), 2);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from permission where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")), 2);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select count(*) from modules where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")),
+              2);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select count(*) from permission where actionname in ('ActionPlkkjblr', 'ActionGzbCx')")),
+              2);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 

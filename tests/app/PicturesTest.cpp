@@ -35,12 +35,12 @@ void expectDrawn(const QPixmap& pixmap, QSize size) {
 
 using Kind = MainIcons::Kind;
 const Kind kAllKinds[] = {
-    Kind::PieceWork, Kind::TimeWork, Kind::Deduction, Kind::Employee, Kind::Budget, Kind::Exit,
-    Kind::Settings, Kind::Workshop, Kind::Process, Kind::Product, Kind::Bank, Kind::Job,
-    Kind::Place, Kind::Department, Kind::Operator, Kind::Key, Kind::Backup, Kind::Restore,
-    Kind::BackupSetup, Kind::Company, Kind::Attendance, Kind::Plan, Kind::Entry, Kind::Audit,
-    Kind::Print, Kind::Recalculate, Kind::Wage, Kind::WageTable, Kind::Query, Kind::Statistics,
-    Kind::Help, Kind::About, Kind::Web,
+    Kind::PieceWork,   Kind::TimeWork,    Kind::Deduction,  Kind::Employee,  Kind::Budget, Kind::Exit,
+    Kind::Settings,    Kind::Workshop,    Kind::Process,    Kind::Product,   Kind::Bank,   Kind::Job,
+    Kind::Place,       Kind::Department,  Kind::Operator,   Kind::Key,       Kind::Backup, Kind::Restore,
+    Kind::BackupSetup, Kind::Company,     Kind::Attendance, Kind::Plan,      Kind::Entry,  Kind::Audit,
+    Kind::Print,       Kind::Recalculate, Kind::Wage,       Kind::WageTable, Kind::Query,  Kind::Statistics,
+    Kind::Help,        Kind::About,       Kind::Web,
 };
 
 } // namespace

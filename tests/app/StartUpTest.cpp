@@ -1,10 +1,10 @@
+#include "StartUp.h"
 #include "FakeMessages.h"
 #include "IniFile.h"
+#include "ProgramFolder.h"
 #include "Setup.h"
 #include "SingleInstance.h"
-#include "StartUp.h"
 #include "TDataModule1.h"
-#include "ProgramFolder.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 
@@ -87,8 +87,9 @@ TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndTheChooserStillShows) {
     InstalledFolder in;
     in.writeFile(QStringLiteral("db.mdb"), QByteArray(8192, '\x5a'));
     auto program = in.start();
-    EXPECT_EQ(in.messages.texts(), (QStringList{QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"),
-                                                QStringLiteral("修复操作失败")}));
+    EXPECT_EQ(in.messages.texts(),
+              (QStringList{QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"),
+                           QStringLiteral("修复操作失败")}));
     EXPECT_EQ(in.ui.shown, kFullRun);
     EXPECT_TRUE(program) << "the account set itself is fine";
 }
@@ -102,15 +103,21 @@ TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
         {"missing file", [](InstalledFolder& in) { QFile::remove(in.folder.file(kDemoFile)); }},
         {"not a database", [](InstalledFolder& in) { in.writeFile(kDemoFile, "not a database"); }},
         {"another password",
-         [](InstalledFolder& in) { in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x")); }},
+         [](InstalledFolder& in) {
+             in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x"));
+         }},
         {"file still None",
-         [](InstalledFolder& in) { in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None")); }},
+         [](InstalledFolder& in) {
+             in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None"));
+         }},
     };
     for (const Case& c : cases) {
         InstalledFolder in;
         c.arrange(in);
         EXPECT_FALSE(in.start()) << c.what;
-        EXPECT_EQ(in.messages.texts().value(in.messages.texts().size() - 1), QStringLiteral("无法连接到数据库!")) << c.what;
+        EXPECT_EQ(in.messages.texts().value(in.messages.texts().size() - 1),
+                  QStringLiteral("无法连接到数据库!"))
+            << c.what;
         EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in"))) << c.what;
     }
 }
@@ -141,7 +148,8 @@ TEST(StartUp, WithoutAnAccountSectionTheManagerPicksTheSet) {
     ASSERT_TRUE(program);
     EXPECT_EQ(in.ui.shown, (QStringList{"splash", "chooser", "manager", "sign-in", "hide splash"}));
     EXPECT_TRUE(program->state.openManagerRequested);
-    EXPECT_EQ(program->dm->ADOConnection1.path(), in.folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
+    EXPECT_EQ(program->dm->ADOConnection1.path(),
+              in.folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
 }
 
 TEST(StartUp, CancellingTheManagerOrTheSignInEndsTheProgram) {
@@ -176,7 +184,8 @@ TEST(StartUp, ANewerFileEndsTheProgramWithItsReasonAndStaysAsItWas) {
         QString file;
         bool chooserShown;
     };
-    const Case cases[] = {{"system database", QStringLiteral("db.mdb"), false}, {"account set", kDemoFile, true}};
+    const Case cases[] = {{"system database", QStringLiteral("db.mdb"), false},
+                          {"account set", kDemoFile, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InstalledFolder in;
@@ -191,7 +200,8 @@ TEST(StartUp, ANewerFileEndsTheProgramWithItsReasonAndStaysAsItWas) {
         const QByteArray before = fileBytes(in.folder.file(c.file));
         EXPECT_FALSE(in.start());
         ASSERT_FALSE(in.messages.texts().isEmpty());
-        EXPECT_TRUE(in.messages.texts().last().contains(QStringLiteral("比本程序新"))) << in.messages.texts().join('\n').toStdString();
+        EXPECT_TRUE(in.messages.texts().last().contains(QStringLiteral("比本程序新")))
+            << in.messages.texts().join('\n').toStdString();
         EXPECT_FALSE(in.messages.texts().join('\n').contains(QStringLiteral("修复")));
         EXPECT_EQ(in.ui.shown.contains(QStringLiteral("chooser")), c.chooserShown);
         EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in")));

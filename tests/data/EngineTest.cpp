@@ -47,7 +47,9 @@ protected:
         exec("insert into worker(bh, cjdm) values('0001', 'A01')");
     }
 
-    void exec(const char* sql, const SqlParams& params = {}) { ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params); }
+    void exec(const char* sql, const SqlParams& params = {}) {
+        ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
+    }
     QString failure(const char* sql, const SqlParams& params = {}) {
         try {
             exec(sql, params);
@@ -152,7 +154,8 @@ TEST_F(Engine, ValuesAreBoundAndReadBack) {
     EXPECT_EQ(scalar("select count(*) from worker where bh = :bh", {{":bh", quoted}}), 1);
     EXPECT_EQ(scalar("select count(*) from shop"), 2);
 
-    const SqlParams work = {{":zg", 1}, {":d", QDateTime(QDate(2023, 3, 5), QTime(9, 15, 7))},
+    const SqlParams work = {{":zg", 1},
+                            {":d", QDateTime(QDate(2023, 3, 5), QTime(9, 15, 7))},
                             {":je", QVariant::fromValue(Money::fromString(QStringLiteral("12.3456")))}};
     exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)", work);
     exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)",
@@ -175,7 +178,9 @@ TEST_F(Engine, ValuesAreBoundAndReadBack) {
     // A date range from 00:00:00 to 23:59:59 by bound values, the same name twice.
     const SqlParams range = {{":qsrq", QDateTime(QDate(2023, 3, 5), QTime(0, 0))},
                              {":jzrq", QDateTime(QDate(2023, 3, 5), QTime(23, 59, 59))}};
-    EXPECT_EQ(scalar("select count(*) from work where gzrq >= :qsrq and gzrq <= :jzrq and :qsrq < :jzrq", range), 1);
+    EXPECT_EQ(
+        scalar("select count(*) from work where gzrq >= :qsrq and gzrq <= :jzrq and :qsrq < :jzrq", range),
+        1);
 
     // An empty sum reads as 0 in every form.
     OpenSql(QStringLiteral("select sum(je) from work where zgxh = 99"), q);
@@ -267,7 +272,8 @@ TEST_F(Engine, CompactCopiesAnOpenDatabaseCompletely) {
     const QString target = folder.file(QStringLiteral("copy.mdb"));
     EXPECT_TRUE(CompactDatabase(dm, path, target));
     EXPECT_FALSE(CompactDatabase(dm, path, target)) << "the target must not exist";
-    EXPECT_FALSE(CompactDatabase(dm, folder.file(QStringLiteral("none.mdb")), folder.file(QStringLiteral("x.mdb"))));
+    EXPECT_FALSE(
+        CompactDatabase(dm, folder.file(QStringLiteral("none.mdb")), folder.file(QStringLiteral("x.mdb"))));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x.mdb"))));
     t.commit();
 
@@ -284,7 +290,8 @@ TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     QDir::setCurrent(folder.path());
     RepairDatabase(dm, folder.file(QStringLiteral("absent.mdb")));
     RepairDatabase(dm, path);
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("没有发现帐套文件!"), QStringLiteral("修复操作成功！")}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QStringLiteral("没有发现帐套文件!"), QStringLiteral("修复操作成功！")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("t修复前备份.mdb"))));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
     EXPECT_EQ(scalar("select count(*) from worker"), 1); // reopened on the repaired file

@@ -10,18 +10,23 @@ TEST(RoundByMode, RoundsHalfAwayFromZeroAtTheModesPlace) {
         double expected;
     };
     const Case cases[] = {
-        {2, 0.125L, 0.13},   {2, -0.125L, -0.13}, {0, 2.5L, 3.0},     {0, -2.5L, -3.0},      {1, -0.05L, -0.1},
-        {0, 2.4999L, 2.0},   {2, 1234.5650L, 1234.57}, {2, 0.0L, 0.0}, {1, 99.95L, 100.0},   {2, 19.994L, 19.99},
-        {0, 0.4999999L, 0.0}, {2, 1e-9L, 0.0},   {0, 999999.5L, 1000000.0},
+        {2, 0.125L, 0.13},         {2, -0.125L, -0.13}, {0, 2.5L, 3.0},           {0, -2.5L, -3.0},
+        {1, -0.05L, -0.1},         {0, 2.4999L, 2.0},   {2, 1234.5650L, 1234.57}, {2, 0.0L, 0.0},
+        {1, 99.95L, 100.0},        {2, 19.994L, 19.99}, {0, 0.4999999L, 0.0},     {2, 1e-9L, 0.0},
+        {0, 999999.5L, 1000000.0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(RoundByMode(c.mode, c.value), c.expected) << "mode " << c.mode << " value " << double(c.value);
+        EXPECT_DOUBLE_EQ(RoundByMode(c.mode, c.value), c.expected)
+            << "mode " << c.mode << " value " << double(c.value);
 }
 
 TEST(RoundByMode, MoneyOverloadIsExact) {
-    EXPECT_EQ(RoundByMode(2, Money::fromString(QStringLiteral("0.125"))), Money::fromString(QStringLiteral("0.13")));
-    EXPECT_EQ(RoundByMode(0, Money::fromString(QStringLiteral("-2.5"))), Money::fromString(QStringLiteral("-3")));
-    EXPECT_EQ(RoundByMode(1, Money::fromString(QStringLiteral("12.3449"))), Money::fromString(QStringLiteral("12.3")));
+    EXPECT_EQ(RoundByMode(2, Money::fromString(QStringLiteral("0.125"))),
+              Money::fromString(QStringLiteral("0.13")));
+    EXPECT_EQ(RoundByMode(0, Money::fromString(QStringLiteral("-2.5"))),
+              Money::fromString(QStringLiteral("-3")));
+    EXPECT_EQ(RoundByMode(1, Money::fromString(QStringLiteral("12.3449"))),
+              Money::fromString(QStringLiteral("12.3")));
 }
 
 TEST(DateTexts, EightDigitAndChineseForms) {
@@ -45,13 +50,12 @@ TEST(DateTexts, WeekOfYearChangesOnSundays) {
         int week;
     };
     const Case cases[] = {
-        {QDate(2023, 1, 1), 1},   // a Sunday
-        {QDate(2023, 1, 7), 1},   // Saturday of the same week
-        {QDate(2023, 1, 8), 2},   // next Sunday
-        {QDate(2022, 1, 1), 1},   // a Saturday: week 1 holds only 1 January
-        {QDate(2022, 1, 2), 2},   // the first Sunday after it
-        {QDate(2024, 12, 31), 53},
-        {QDate(2023, 3, 5), 10},
+        {QDate(2023, 1, 1), 1}, // a Sunday
+        {QDate(2023, 1, 7), 1}, // Saturday of the same week
+        {QDate(2023, 1, 8), 2}, // next Sunday
+        {QDate(2022, 1, 1), 1}, // a Saturday: week 1 holds only 1 January
+        {QDate(2022, 1, 2), 2}, // the first Sunday after it
+        {QDate(2024, 12, 31), 53}, {QDate(2023, 3, 5), 10},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WeekOfYear(c.date), c.week) << c.date.toString().toStdString();
@@ -59,9 +63,9 @@ TEST(DateTexts, WeekOfYearChangesOnSundays) {
 
 TEST(IsValidYearMonth, SixDigitsNamingARealMonth) {
     const std::pair<const char*, bool> cases[] = {
-        {"202302", true}, {"202312", true}, {"202301", true}, {"202313", false}, {"202300", false},
-        {"2023", false},  {"20230", false}, {"2023022", false}, {"2023a1", false}, {"", false},
-        {"000012", false}, {"2023-1", false},
+        {"202302", true},  {"202312", true}, {"202301", true},  {"202313", false},
+        {"202300", false}, {"2023", false},  {"20230", false},  {"2023022", false},
+        {"2023a1", false}, {"", false},      {"000012", false}, {"2023-1", false},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(IsValidYearMonth(QString::fromUtf8(text)), valid) << text;

@@ -33,13 +33,15 @@ TEST(IniFile, ChangesOnlyTheKeysItIsGiven) {
         {"; 配置\r\n[Account]\r\nName = 旧\r\nFile=a.mdb\r\n\r\n[other]\r\nx=1\r\n",
          "; 配置\r\n[Account]\r\nName=新\r\nFile=a.mdb\r\n\r\n[other]\r\nx=1\r\n"},
         // a missing key goes to the end of its section, before the blank line
-        {"[account]\nFile=a.mdb\n\n[Operator]\nDep.=0\n", "[account]\nFile=a.mdb\nName=新\n\n[Operator]\nDep.=0\n"},
+        {"[account]\nFile=a.mdb\n\n[Operator]\nDep.=0\n",
+         "[account]\nFile=a.mdb\nName=新\n\n[Operator]\nDep.=0\n"},
         // a missing section goes to the end
         {"\xEF\xBB\xBF[Operator]\nDep.=0\n", "\xEF\xBB\xBF[Operator]\nDep.=0\n\n[Account]\nName=新\n"},
     };
     for (const Case& c : cases) {
         write(path, c.before);
-        ASSERT_TRUE(IniFile::update(path, {{QStringLiteral("Account"), QStringLiteral("Name"), QStringLiteral("新")}}));
+        ASSERT_TRUE(IniFile::update(
+            path, {{QStringLiteral("Account"), QStringLiteral("Name"), QStringLiteral("新")}}));
         EXPECT_EQ(read(path), QByteArray(c.after)) << c.before;
     }
 }

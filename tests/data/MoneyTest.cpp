@@ -12,8 +12,8 @@ TEST(Money, MillionCentsAddUpExactly) {
 
 TEST(Money, FromDoubleRoundsAtFourDecimalsHalfAwayFromZero) {
     const std::pair<double, qint64> cases[] = {
-        {0.285, 2850},    {1.00005, 10001}, {-1.00005, -10001}, {0.00004, 0},
-        {123.45678, 1234568}, {-0.00005, -1}, {2.675, 26750},
+        {0.285, 2850},        {1.00005, 10001}, {-1.00005, -10001}, {0.00004, 0},
+        {123.45678, 1234568}, {-0.00005, -1},   {2.675, 26750},
     };
     for (const auto& [value, units] : cases)
         EXPECT_EQ(Money::fromDouble(value).units(), units) << value;
@@ -38,7 +38,8 @@ TEST(Money, QuantityTimesPriceIsRoundedOnce) {
     // 3 × 0.3333 = 0.9999 exactly; 1.5 × 0.0001 = 0.00015 → 0.0002
     EXPECT_EQ(Money::fromString(QStringLiteral("0.3333")).times(3).units(), 9999);
     EXPECT_EQ(Money::fromUnits(1).times(1.5).units(), 2);
-    EXPECT_EQ(Money::fromString(QStringLiteral("2.35")).times(1000000).toString(2), QStringLiteral("2350000.00"));
+    EXPECT_EQ(Money::fromString(QStringLiteral("2.35")).times(1000000).toString(2),
+              QStringLiteral("2350000.00"));
     EXPECT_EQ(Money::fromString(QStringLiteral("-0.12")).times(2.5).units(), -3000);
     // A quantity with more decimals is not cut short first: 3 × ⅓ is 1, not 0.9999.
     EXPECT_EQ(Money::fromString(QStringLiteral("3")).times(1.0 / 3).toString(4), QStringLiteral("1.0000"));

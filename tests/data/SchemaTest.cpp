@@ -1,7 +1,7 @@
+#include "Schema.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FakeMessages.h"
-#include "Schema.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
 
@@ -28,8 +28,10 @@ QString makeDatabase(const TempFolder& folder, const QString& name, Schema::Kind
 class AccountSchema : public ::testing::Test {
 protected:
     void SetUp() override {
-        dm.openDatabase(dm.ADOConnection1, makeDatabase(folder, QStringLiteral("a.mdb"), Schema::Kind::Account));
-        dm.openDatabase(dm.ADOConnection2, makeDatabase(folder, QStringLiteral("db.mdb"), Schema::Kind::System));
+        dm.openDatabase(dm.ADOConnection1,
+                        makeDatabase(folder, QStringLiteral("a.mdb"), Schema::Kind::Account));
+        dm.openDatabase(dm.ADOConnection2,
+                        makeDatabase(folder, QStringLiteral("db.mdb"), Schema::Kind::System));
         exec("insert into chejian(dm, mc) values('01', '一车间'), ('02', '二车间')");
         exec("insert into bank(id, name) values('01', '工商银行')");
         exec("insert into jg(id, name) values('01', '江苏')");
@@ -44,7 +46,9 @@ protected:
         exec("insert into workplan(ID, pmdm, amount) values('JH1', 'P01', 1000)");
     }
 
-    void exec(const char* sql, const SqlParams& params = {}) { ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params); }
+    void exec(const char* sql, const SqlParams& params = {}) {
+        ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
+    }
     qint64 scalar(const char* sql, const SqlParams& params = {}) {
         OpenSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
         return dm.ADOQueryComm.asInt(0);
@@ -72,9 +76,11 @@ protected:
 
 TEST_F(AccountSchema, EveryViewHasItsNamedColumns) {
     addPieceRecord();
-    exec("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr) values(1, '01', '2023-03-05 08:00:00', 8, 12.5, 'x')");
+    exec("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr) values(1, '01', '2023-03-05 08:00:00', 8, "
+         "12.5, 'x')");
     exec("insert into kkjb(zgxh, cjdm, gzrq, je, czr) values(1, '01', '2023-03-05 08:00:00', -20, 'x')");
-    exec("insert into sfgzb(bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) values('0001', '张三', '01', 100, 50, -20, "
+    exec("insert into sfgzb(bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) values('0001', '张三', '01', 100, 50, "
+         "-20, "
          "'202303', '202303')");
     exec("insert into bumen(bm, mc) values(1, '财务部')");
     exec("insert into czy(xm, kl, bumen) values('管理员', '', 1)");
@@ -84,25 +90,31 @@ TEST_F(AccountSchema, EveryViewHasItsNamedColumns) {
         QStringList columns;
     };
     const Case cases[] = {
-        {"v_zgqk", {"职工编号", "姓名", "性别", "出生日期", "身份证号", "家庭住址", "电话", "手机", "邮编", "聘用时间",
-                    "状态", "备注", "照片", "车间代码", "社会保险号码", "岗位工种代码", "信用卡号", "车间名称",
-                    "岗位工种", "银行代码", "开户银行", "民族代码", "民族", "籍贯代码", "籍贯", "xh"}},
-        {"v_jjgzl", {"职工编号", "姓名", "车间代码", "车间名称", "生产计划代码", "品名代码", "产品名称", "工序代码",
-                     "工序名称", "数量", "其中不良数", "目标工作量", "单价", "金额", "有效标志", "操作人", "加工日期",
-                     "录入日期", "流水号", "zgxh"}},
-        {"v_jjgzl1", {"职工编号", "姓名", "车间代码", "品名代码", "品名", "工序代码", "数量", "其中不良数",
-                      "目标工作量", "单价", "金额", "有效标志", "操作人", "加工日期", "录入日期", "流水号", "zgxh"}},
+        {"v_zgqk",
+         {"职工编号",     "姓名",         "性别",     "出生日期", "身份证号", "家庭住址", "电话",
+          "手机",         "邮编",         "聘用时间", "状态",     "备注",     "照片",     "车间代码",
+          "社会保险号码", "岗位工种代码", "信用卡号", "车间名称", "岗位工种", "银行代码", "开户银行",
+          "民族代码",     "民族",         "籍贯代码", "籍贯",     "xh"}},
+        {"v_jjgzl", {"职工编号", "姓名",     "车间代码", "车间名称",   "生产计划代码", "品名代码", "产品名称",
+                     "工序代码", "工序名称", "数量",     "其中不良数", "目标工作量",   "单价",     "金额",
+                     "有效标志", "操作人",   "加工日期", "录入日期",   "流水号",       "zgxh"}},
+        {"v_jjgzl1",
+         {"职工编号", "姓名", "车间代码", "品名代码", "品名", "工序代码", "数量", "其中不良数", "目标工作量",
+          "单价", "金额", "有效标志", "操作人", "加工日期", "录入日期", "流水号", "zgxh"}},
         {"v_jjgzl2", {"职工编号", "车间代码", "加工日期", "有效标志"}},
         {"v_jjgzhj", {"职工编号", "姓名", "工资合计"}},
-        {"v_jsgzl", {"流水号", "职工编号", "姓名", "车间代码", "gzrq", "工作小时数", "小时工资", "有效标志", "lrrq",
-                     "备注", "操作人", "加工日期", "录入日期"}},
-        {"v_kkjb", {"流水号", "职工编号", "姓名", "车间代码", "gzrq", "lrrq", "金额", "有效标志", "备注", "操作人",
-                    "工作日期", "录入日期"}},
+        {"v_jsgzl",
+         {"流水号", "职工编号", "姓名", "车间代码", "gzrq", "工作小时数", "小时工资", "有效标志", "lrrq",
+          "备注", "操作人", "加工日期", "录入日期"}},
+        {"v_kkjb",
+         {"流水号", "职工编号", "姓名", "车间代码", "gzrq", "lrrq", "金额", "有效标志", "备注", "操作人",
+          "工作日期", "录入日期"}},
         {"v_pmgzl", {"品名代码", "mc", "工序代码", "数量", "金额", "加工日期", "有效标志"}},
         {"v_pmgx", {}},
         {"v_plan", {"id", "日期", "部门", "备注", "完成"}},
         {"v_jjgz1_tj2", {"jhdm", "pmdm", "gxdm", "完成数量", "计划数量", "完成百分比"}},
-        {"v_sfgzb", {"编号", "姓名", "车间代码", "计件工资", "计时工资", "扣款加班", "合计", "领取人", "批次"}},
+        {"v_sfgzb",
+         {"编号", "姓名", "车间代码", "计件工资", "计时工资", "扣款加班", "合计", "领取人", "批次"}},
         {"view_czy", {"xm", "mc"}},
     };
     for (const auto& c : cases) {
@@ -113,7 +125,8 @@ TEST_F(AccountSchema, EveryViewHasItsNamedColumns) {
             EXPECT_GE(dm.ADOQueryComm.fieldIndex(column), 0) << c.view << " lacks " << column.toStdString();
     }
 
-    OpenSql(QStringLiteral("select 金额, 目标工作量, 车间名称, 产品名称, 工序名称 from v_jjgzl"), dm.ADOQueryComm);
+    OpenSql(QStringLiteral("select 金额, 目标工作量, 车间名称, 产品名称, 工序名称 from v_jjgzl"),
+            dm.ADOQueryComm);
     EXPECT_EQ(dm.ADOQueryComm.asCurrency(0).units(), 35000);
     EXPECT_EQ(dm.ADOQueryComm.asDouble(1), 200.0);
     EXPECT_EQ(dm.ADOQueryComm.asString(2), QStringLiteral("一车间"));
@@ -126,7 +139,8 @@ TEST_F(AccountSchema, EveryViewHasItsNamedColumns) {
 
 TEST_F(AccountSchema, RecordsGetValidityAndEntryTimeByDefault) {
     addPieceRecord();
-    exec("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr) values(1, '01', '2023-03-05 08:00:00', 8, 12.5, 'x')");
+    exec("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr) values(1, '01', '2023-03-05 08:00:00', 8, "
+         "12.5, 'x')");
     exec("insert into kkjb(zgxh, cjdm, gzrq, je, czr) values(1, '01', '2023-03-05 08:00:00', -20, 'x')");
     for (const char* table : {"jjgzl", "jsgzl", "kkjb"}) {
         OpenSql(QStringLiteral("select yxbz, lrrq, pc from ") + QString::fromUtf8(table), dm.ADOQueryComm);
@@ -135,10 +149,12 @@ TEST_F(AccountSchema, RecordsGetValidityAndEntryTimeByDefault) {
         EXPECT_TRUE(dm.ADOQueryComm.isNull(QStringLiteral("pc"))) << table;
     }
     // Entered today by this operator: the day's tally of the entry windows.
-    EXPECT_EQ(scalar("select count(*) from v_jjgzl where 有效标志=true and 操作人=:czr and year(录入日期)=year(now()) "
-                     "and month(录入日期)=month(now()) and day(录入日期)=day(now())",
-                     {{":czr", QStringLiteral("管理员")}}),
-              1);
+    EXPECT_EQ(
+        scalar(
+            "select count(*) from v_jjgzl where 有效标志=true and 操作人=:czr and year(录入日期)=year(now()) "
+            "and month(录入日期)=month(now()) and day(录入日期)=day(now())",
+            {{":czr", QStringLiteral("管理员")}}),
+        1);
     OpenSql(QStringLiteral("select finished, makedate from workplan"), dm.ADOQueryComm);
     EXPECT_EQ(dm.ADOQueryComm.asInt(0), 0);
     EXPECT_LE(qAbs(dm.ADOQueryComm.asDateTime(1).secsTo(QDateTime::currentDateTime())), 5);
@@ -150,7 +166,8 @@ TEST_F(AccountSchema, DeletingAnEmployeeRemovesTheRecords) {
     exec("insert into jsgzl(zgxh, gzrq, gzsj, xsgz) values(1, '2023-03-05 08:00:00', 8, 12.5)");
     exec("insert into kkjb(zgxh, cjdm, gzrq, je) values(1, '01', '2023-03-05 08:00:00', -20)");
     exec("delete from zgqk where bh = '0001'");
-    EXPECT_EQ(scalar("select (select count(*) from jjgzl) + (select count(*) from jsgzl) + (select count(*) from kkjb)"),
+    EXPECT_EQ(scalar("select (select count(*) from jjgzl) + (select count(*) from jsgzl) + (select count(*) "
+                     "from kkjb)"),
               0);
 }
 
@@ -168,9 +185,10 @@ TEST_F(AccountSchema, RefusedDeletesChangeNothing) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure(c.sql), DbErrorText::relatedRecordsExist(QString::fromUtf8(c.holder))) << c.sql;
-    EXPECT_EQ(scalar("select (select count(*) from chejian) + (select count(*) from pinming) + "
-                     "(select count(*) from bank) + (select count(*) from jg) + (select count(*) from jjgzl)"),
-              2 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(
+        scalar("select (select count(*) from chejian) + (select count(*) from pinming) + "
+               "(select count(*) from bank) + (select count(*) from jg) + (select count(*) from jjgzl)"),
+        2 + 1 + 1 + 1 + 1);
     // Without employees or records the deletes go through.
     exec("delete from chejian where dm = '02'");
     EXPECT_EQ(scalar("select count(*) from chejian"), 1);
@@ -186,9 +204,13 @@ TEST_F(AccountSchema, DuplicateCodesAreRefused) {
     for (const char* sql : statements)
         EXPECT_TRUE(DbErrorText::isDuplicateValue(failure(sql))) << sql;
     DbQuery system(dm.ADOConnection2);
-    ExecSql(QStringLiteral("insert into zt(name, filename, memo, filepath) values('帐套', '帐套.mdb', '', './')"), system);
+    ExecSql(
+        QStringLiteral("insert into zt(name, filename, memo, filepath) values('帐套', '帐套.mdb', '', './')"),
+        system);
     try {
-        ExecSql(QStringLiteral("insert into zt(name, filename, memo, filepath) values('帐套', 'b.mdb', '', './')"), system);
+        ExecSql(QStringLiteral(
+                    "insert into zt(name, filename, memo, filepath) values('帐套', 'b.mdb', '', './')"),
+                system);
         ADD_FAILURE() << "duplicate account set name accepted";
     } catch (const DbError& e) {
         EXPECT_TRUE(DbErrorText::isDuplicateValue(e.text()));
@@ -198,7 +220,8 @@ TEST_F(AccountSchema, DuplicateCodesAreRefused) {
 TEST_F(AccountSchema, EditableViewsWriteTheirBaseTables) {
     exec("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz) values(1, '01', '2023-03-05 08:00:00', 8, 12.5)");
     exec("insert into kkjb(zgxh, cjdm, gzrq, je) values(1, '01', '2023-03-05 08:00:00', -20)");
-    exec("update v_jsgzl set 车间代码='02', 工作小时数=7.5, 小时工资=:w, 备注='改', 加工日期='2023-03-06 08:00:00'",
+    exec("update v_jsgzl set 车间代码='02', 工作小时数=7.5, 小时工资=:w, 备注='改', 加工日期='2023-03-06 "
+         "08:00:00'",
          {{":w", 13.123456}});
     OpenSql(QStringLiteral("select cjdm, gzsj, xsgz, bz, gzrq from jsgzl"), dm.ADOQueryComm);
     EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("02"));
@@ -218,7 +241,8 @@ TEST_F(AccountSchema, EditableViewsWriteTheirBaseTables) {
     exec("delete from v_kkjb");
     EXPECT_EQ(scalar("select (select count(*) from jsgzl) + (select count(*) from kkjb)"), 0);
 
-    exec("insert into v_zgqk(职工编号, 姓名, 性别, 车间代码, 状态, 开户银行) values('0002', '李四', '女', '02', '在职', 'x')");
+    exec("insert into v_zgqk(职工编号, 姓名, 性别, 车间代码, 状态, 开户银行) values('0002', '李四', '女', "
+         "'02', '在职', 'x')");
     EXPECT_EQ(scalar("select count(*) from zgqk where bh = '0002' and xm = '李四' and cjdm = '02'"), 1);
     exec("update v_zgqk set 姓名='李四四', 车间代码='01', 状态='离职', 银行代码='01' where 职工编号='0002'");
     OpenSql(QStringLiteral("select xm, cjdm, zt, bank from zgqk where bh = '0002'"), dm.ADOQueryComm);
@@ -246,9 +270,12 @@ TEST_F(AccountSchema, RecordsOfAMissingEmployeeStillShow) {
 
 TEST_F(AccountSchema, PerEmployeeSumsUseIndexes) {
     const QString sums[] = {
-        QStringLiteral("select sum(金额) from v_jjgzl where 职工编号=:bh and 加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true"),
-        QStringLiteral("select sum(工作小时数*小时工资) from v_jsgzl where 职工编号=:bh and 加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true"),
-        QStringLiteral("select sum(金额) from v_kkjb where 职工编号=:bh and 工作日期>=:qsrq and 工作日期<=:jzrq and 有效标志=true"),
+        QStringLiteral("select sum(金额) from v_jjgzl where 职工编号=:bh and 加工日期>=:qsrq and "
+                       "加工日期<=:jzrq and 有效标志=true"),
+        QStringLiteral("select sum(工作小时数*小时工资) from v_jsgzl where 职工编号=:bh and 加工日期>=:qsrq "
+                       "and 加工日期<=:jzrq and 有效标志=true"),
+        QStringLiteral("select sum(金额) from v_kkjb where 职工编号=:bh and 工作日期>=:qsrq and "
+                       "工作日期<=:jzrq and 有效标志=true"),
     };
     const SqlParams p = {{":bh", "0001"}, {":qsrq", "2023-03-01 00:00:01"}, {":jzrq", "2023-03-31 23:59:59"}};
     for (const QString& sql : sums) {
@@ -265,7 +292,8 @@ TEST_F(AccountSchema, PerEmployeeSumsUseIndexes) {
 
 TEST_F(AccountSchema, SelectionTablesKeepInsertionOrder) {
     DbQuery system(dm.ADOConnection2);
-    ExecSql(QStringLiteral("insert into zgb(bh, xm, cjdm) values('003', '丙', '01'), ('001', '甲', '02'), ('002', '乙', '01')"),
+    ExecSql(QStringLiteral("insert into zgb(bh, xm, cjdm) values('003', '丙', '01'), ('001', '甲', '02'), "
+                           "('002', '乙', '01')"),
             system);
     ExecSql(QStringLiteral("insert into xzzgb select * from zgb where bh = '003'"), system);
     ExecSql(QStringLiteral("insert into xzzgb select * from zgb where bh = '001'"), system);

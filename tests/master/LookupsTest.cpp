@@ -1,7 +1,7 @@
 #include "DbQuery.h"
 #include "MasterFixture.h"
-#include "TCj.h"
 #include "TChanPin.h"
+#include "TCj.h"
 #include "TCompany.h"
 #include "TGx.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AppState.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "ProgramFolder.h"
 #include "TDataModule1.h"
-#include "AppState.h"
 #include "UiServices.h"
 #include "WindowContext.h"
 

@@ -73,8 +73,11 @@ TEST_F(MasterFixture, TitleClicksSortFirstDescendingThenFlip) {
         {"id", false, {"01", "02", "03"}},
     };
     for (const Step& s : steps) {
-        QTest::mouseClick(grid->header()->viewport(), Qt::LeftButton, {},
-                          QPoint(grid->header()->sectionViewportPosition(grid->modelColumn(QString::fromLatin1(s.click))) + 5, 5));
+        QTest::mouseClick(
+            grid->header()->viewport(), Qt::LeftButton, {},
+            QPoint(grid->header()->sectionViewportPosition(grid->modelColumn(QString::fromLatin1(s.click))) +
+                       5,
+                   5));
         EXPECT_EQ(grid->sortDescending(), s.descending) << s.click;
         EXPECT_EQ(grid->sortField(), QString::fromLatin1(s.click));
         const int sorted = grid->modelColumn(QString::fromLatin1(s.click));
@@ -92,7 +95,8 @@ TEST_F(MasterFixture, TitleClicksSortFirstDescendingThenFlip) {
     QStringList ascending = column("name");
     std::reverse(ascending.begin(), ascending.end());
     EXPECT_EQ(descending, ascending);
-    EXPECT_EQ(w->statusText(), QStringLiteral("提示：如果小数点打不上，请关闭中文输入法。双击表格标题可以排序."));
+    EXPECT_EQ(w->statusText(),
+              QStringLiteral("提示：如果小数点打不上，请关闭中文输入法。双击表格标题可以排序."));
 }
 
 TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeepTheRow) {
@@ -116,7 +120,8 @@ TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeep
         std::unique_ptr<TableWindow> w(c.open());
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         TableModel* model = w->grid()->tableModel();
-        const QString keyField = c.table == QStringLiteral("chejian") ? QStringLiteral("dm") : QStringLiteral("id");
+        const QString keyField =
+            c.table == QStringLiteral("chejian") ? QStringLiteral("dm") : QStringLiteral("id");
         w->grid()->setCurrentRow(rowOf(model, keyField, c.key));
         ASSERT_EQ(model->value(keyField).toString(), c.key);
         const int before = model->recordCount();
@@ -132,9 +137,11 @@ TEST_F(MasterFixture, RefusedDeletesShowTheWindowsMessageThenTheDatabasesAndKeep
     auto products = make(new TFormCpgxsz(context));
     TableModel* model = products->products();
     products->productGrid()->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("P1")));
-    products->findChild<RecordNavigator*>(QStringLiteral("ProductNavigator"))->trigger(RecordNavigator::Delete);
-    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"),
-                                             DbErrorText::relatedRecordsExist(QStringLiteral("jjgzl"))}));
+    products->findChild<RecordNavigator*>(QStringLiteral("ProductNavigator"))
+        ->trigger(RecordNavigator::Delete);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"),
+                           DbErrorText::relatedRecordsExist(QStringLiteral("jjgzl"))}));
     EXPECT_EQ(scalar("select count(*) from pinming where dm='P1'"), 1);
 }
 
@@ -160,7 +167,8 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     processes->setValue(QStringLiteral("dj"), 1.3);
     processes->post();
     QApplication::processEvents();
-    EXPECT_EQ(scalar("select count(*) from pmgx where pmdm='P1' and gxdm='G3' and gxmc='缝合' and dj=1.3"), 1);
+    EXPECT_EQ(scalar("select count(*) from pmgx where pmdm='P1' and gxdm='G3' and gxmc='缝合' and dj=1.3"),
+              1);
     EXPECT_EQ(scalar("select count(*) from workproc where id='G2' and name='缝合' and ckdj=1.2"), 1)
         << "the common process is unchanged";
 
@@ -171,7 +179,8 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     // Choosing a row in the open drop-down stores its code at once.
     processes->insert();
     QTableView* view = w->processGrid()->view();
-    const QModelIndex cell = view->model()->index(w->processGrid()->currentRow(), processes->fieldIndex(QStringLiteral("gxdm")));
+    const QModelIndex cell =
+        view->model()->index(w->processGrid()->currentRow(), processes->fieldIndex(QStringLiteral("gxdm")));
     view->setCurrentIndex(cell);
     view->edit(cell);
     auto* combo = view->findChild<LookupCombo*>();
@@ -193,7 +202,8 @@ TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
     products->setValue(QStringLiteral("bz"), QStringLiteral("备注"));
     EXPECT_FALSE(processes->isOpen());
     EXPECT_EQ(w->processGrid()->rowCount(), 0);
-    EXPECT_EQ(scalar("select count(*) from pmgx where gxmc='未保存'"), 0) << "the pending process edit is cancelled";
+    EXPECT_EQ(scalar("select count(*) from pmgx where gxmc='未保存'"), 0)
+        << "the pending process edit is cancelled";
     products->post();
     EXPECT_TRUE(processes->isOpen());
     EXPECT_EQ(w->processGrid()->rowCount(), 2);
@@ -224,8 +234,8 @@ TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {
     // A process row that cannot be stored keeps its product current and its
     // edit: the duplicate pair is refused when another product is chosen.
     processes->setValue(QStringLiteral("gxdm"), QStringLiteral("G1"));
-    productGrid->view()->setCurrentIndex(productGrid->view()->model()->index(
-        rowOf(products, QStringLiteral("dm"), QStringLiteral("P'2")), 0));
+    productGrid->view()->setCurrentIndex(
+        productGrid->view()->model()->index(rowOf(products, QStringLiteral("dm"), QStringLiteral("P'2")), 0));
     QApplication::processEvents();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(DbErrorText::isDuplicateValue(messages.texts().first()));
@@ -247,7 +257,8 @@ TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
 
     // Opening the price cell and leaving it stores what was shown, unrounded.
     QAbstractItemView* view = grid->view();
-    const QModelIndex cell = view->model()->index(grid->currentRow(), model->fieldIndex(QStringLiteral("ckdj")));
+    const QModelIndex cell =
+        view->model()->index(grid->currentRow(), model->fieldIndex(QStringLiteral("ckdj")));
     QAbstractItemDelegate* delegate = view->itemDelegateForIndex(cell);
     std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
     auto* line = qobject_cast<QLineEdit*>(editor.get());
@@ -428,9 +439,13 @@ TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
     exec("insert into gwgz(id, name, gx) values('01', '裁剪工', 'G1'), ('02', '杂工', 'GX')");
     auto w = make(new TFormGwgz(context));
     TableModel* model = w->table();
-    EXPECT_EQ(model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("01")), QStringLiteral("gxmc")).toString(),
-              QStringLiteral("裁剪"));
-    EXPECT_TRUE(model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("02")), QStringLiteral("gxmc")).isNull())
+    EXPECT_EQ(
+        model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("01")), QStringLiteral("gxmc"))
+            .toString(),
+        QStringLiteral("裁剪"));
+    EXPECT_TRUE(
+        model->rowValue(rowOf(model, QStringLiteral("id"), QStringLiteral("02")), QStringLiteral("gxmc"))
+            .isNull())
         << "a process that no longer exists shows no name";
     EXPECT_EQ(w->statusText(), QStringLiteral("提示：工种对应的工序可以用于绑定职工主要操作的工序。"));
 

@@ -52,25 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"NoFolder", {}, "no program folder"},
         BadArguments{"OnlyOptions", {QStringLiteral("--demo")}, "no program folder"},
         BadArguments{"TwoFolders", {QStringLiteral("a"), QStringLiteral("b")}, "only one program folder"},
-        BadArguments{"UnknownOption", {QStringLiteral("--demos"), QStringLiteral("a")}, "unknown option '--demos'"},
-        BadArguments{"EmployeesWithoutValue", {QStringLiteral("a"), QStringLiteral("--demo"), QStringLiteral("--employees")},
+        BadArguments{
+            "UnknownOption", {QStringLiteral("--demos"), QStringLiteral("a")}, "unknown option '--demos'"},
+        BadArguments{"EmployeesWithoutValue",
+                     {QStringLiteral("a"), QStringLiteral("--demo"), QStringLiteral("--employees")},
                      "--employees needs"},
         BadArguments{"EmployeesNotANumber",
-                     {QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("many"), QStringLiteral("a")},
+                     {QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("many"),
+                      QStringLiteral("a")},
                      "'many'"},
-        BadArguments{"NoEmployees", {QStringLiteral("--demo"), QStringLiteral("--employees=0"), QStringLiteral("a")}, "'0'"},
+        BadArguments{"NoEmployees",
+                     {QStringLiteral("--demo"), QStringLiteral("--employees=0"), QStringLiteral("a")},
+                     "'0'"},
         BadArguments{"NegativeRecords",
-                     {QStringLiteral("--demo"), QStringLiteral("--piece-records"), QStringLiteral("-5"), QStringLiteral("a")},
+                     {QStringLiteral("--demo"), QStringLiteral("--piece-records"), QStringLiteral("-5"),
+                      QStringLiteral("a")},
                      "'-5'"},
-        BadArguments{"SizesWithoutDemo", {QStringLiteral("--employees"), QStringLiteral("20"), QStringLiteral("a")},
+        BadArguments{"SizesWithoutDemo",
+                     {QStringLiteral("--employees"), QStringLiteral("20"), QStringLiteral("a")},
                      "add --demo"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
-    EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("2000"),
-                                       QStringLiteral("--piece-records=2000000"), QStringLiteral("--force"),
-                                       QStringLiteral("/opt/jjgz")},
+    EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
+                                       QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
+                                       QStringLiteral("--force"), QStringLiteral("/opt/jjgz")},
                                       command)
                     .isEmpty());
     EXPECT_TRUE(command.options.demo);
@@ -126,9 +133,12 @@ TEST(ExistingFolder, IsReplacedWithForce) {
     writeFileBytes(folder.file(QStringLiteral("其它文件.txt")), "kept");
 
     const ToolRun run = runTool({QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("5"),
-                             QStringLiteral("--piece-records"), QStringLiteral("40"), QStringLiteral("--force"), folder.path()});
+                                 QStringLiteral("--piece-records"), QStringLiteral("40"),
+                                 QStringLiteral("--force"), folder.path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(readIni(folder.file(QStringLiteral("jjgz.ini"))).value(QStringLiteral("Account")).value(QStringLiteral("Name")),
+    EXPECT_EQ(readIni(folder.file(QStringLiteral("jjgz.ini")))
+                  .value(QStringLiteral("Account"))
+                  .value(QStringLiteral("Name")),
               Setup::kDemoSetName);
     EXPECT_EQ(fileBytes(folder.file(QStringLiteral("其它文件.txt"))), QByteArray("kept"));
     OpenedDb system(folder.file(QStringLiteral("db.mdb")));

@@ -11,9 +11,13 @@
 
 namespace {
 
-QString demoSetPath(const QString& dir) { return dir + Setup::kDemoSetName + QStringLiteral(".mdb"); }
+QString demoSetPath(const QString& dir) {
+    return dir + Setup::kDemoSetName + QStringLiteral(".mdb");
+}
 
-OpenedDb openDemo() { return OpenedDb(demoSetPath(installedFolders().demo.path())); }
+OpenedDb openDemo() {
+    return OpenedDb(demoSetPath(installedFolders().demo.path()));
+}
 
 TEST(DemoEmployees, IdentityNumbersAreValidAndMatchBirthDateAndSex) {
     OpenedDb db = openDemo();
@@ -44,26 +48,38 @@ TEST(DemoEmployees, AreCompleteAdultsWithUniqueNumbersAndFewLeavers) {
     EXPECT_LE(left, 2);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where zt not in ('在职', '离职')")), 0);
     // Every code refers to a list row.
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where cjdm not in (select dm from chejian) "
-                                      "or gwgz not in (select id from gwgz) or bank not in (select id from bank) "
-                                      "or jg not in (select id from jg) or mz not in (select id from mz)")),
-              0);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from zgqk where cjdm not in (select dm from chejian) "
+                                "or gwgz not in (select id from gwgz) or bank not in (select id from bank) "
+                                "or jg not in (select id from jg) or mz not in (select id from mz)")),
+        0);
     // Hired at eighteen or later, before the demo month.
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where gzsj < date(sr, '+18 years') or gzsj >= '2024-02-01'")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where xh in (select zgxh from jjgzl) and zt = '离职'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from zgqk where gzsj < date(sr, '+18 years') or gzsj >= '2024-02-01'")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from zgqk where xh in (select zgxh from jjgzl) and zt = '离职'")),
+              0);
     EXPECT_GE(db.count(QStringLiteral("select count(distinct cjdm) from zgqk")), 3);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where length(yddh) <> 11 or xykh is null")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from zgqk where length(yddh) <> 11 or xykh is null")),
+              0);
 }
 
 TEST(DemoProducts, HaveThreeToSixPricedProcessesFromTheCommonList) {
     OpenedDb db = openDemo();
     EXPECT_GE(db.count(QStringLiteral("select count(*) from pinming")), 10);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select pmdm, count(*) n from pmgx group by pmdm) "
-                                      "where n < 3 or n > 6")),
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from (select pmdm, count(*) n from pmgx group by pmdm) "
+                                "where n < 3 or n > 6")),
+        0);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from pinming where dm not in (select pmdm from pmgx)")), 0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from pmgx where gxdm not in (select id from workproc) or dj <= 0")),
               0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from pinming where dm not in (select pmdm from pmgx)")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from pmgx where gxdm not in (select id from workproc) or dj <= 0")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from gwgz where gx is not null and gx not in (select id from workproc)")), 0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from gwgz where gx is not null and gx not in (select id from workproc)")),
+              0);
     EXPECT_GE(db.count(QStringLiteral("select count(*) from chejian")), 3);
 }
 
@@ -71,15 +87,17 @@ TEST(DemoPieceWork, EveryRecordIsPricedAtItsProcessAndFitsItsPlanLine) {
     OpenedDb db = openDemo();
     const qint64 records = db.count(QStringLiteral("select count(*) from jjgzl"));
     ASSERT_GT(records, 1000);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j join pmgx p on p.pmdm = j.pmdm and p.gxdm = j.gxdm "
-                                      "where p.dj = j.dj")),
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from jjgzl j join pmgx p on p.pmdm = j.pmdm and p.gxdm = j.gxdm "
+                  "where p.dj = j.dj")),
               records);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j where not exists "
                                       "(select 1 from workplan w where w.ID = j.jhdm and w.pmdm = j.pmdm)")),
               0);
     // No process of a plan line has more than the line plans.
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select jhdm, pmdm, gxdm, sum(sl) s from jjgzl group by 1, 2, 3) t "
-                                      "join workplan w on w.ID = t.jhdm and w.pmdm = t.pmdm where t.s > w.amount")),
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from (select jhdm, pmdm, gxdm, sum(sl) s from jjgzl group by 1, 2, 3) t "
+                  "join workplan w on w.ID = t.jhdm and w.pmdm = t.pmdm where t.s > w.amount")),
               0);
     // Booked to the employee's workshop, unpaid, entered by an operator.
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j join zgqk z on z.xh = j.zgxh "
@@ -94,36 +112,47 @@ TEST(DemoRecords, LieInTheMonthBeforeTodayOnWorkDaysWithATimeOfDay) {
         SCOPED_TRACE(table);
         const QString t = QString::fromLatin1(table);
         EXPECT_GT(db.count(QStringLiteral("select count(*) from ") + t), 0);
+        EXPECT_EQ(
+            db.count(QStringLiteral("select count(*) from ") + t +
+                     QStringLiteral(" where gzrq < '2024-02-01 00:00:00' or gzrq > '2024-02-29 23:59:59'")),
+            0);
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t +
-                           QStringLiteral(" where gzrq < '2024-02-01 00:00:00' or gzrq > '2024-02-29 23:59:59'")),
+                           QStringLiteral(" where substr(gzrq, 12) = '00:00:00'")),
                   0);
-        EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where substr(gzrq, 12) = '00:00:00'")), 0);
-        EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where strftime('%w', gzrq) = '0'")), 0);
+        EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t +
+                           QStringLiteral(" where strftime('%w', gzrq) = '0'")),
+                  0);
         // Typed in on a later working morning, not all at installation.
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t +
                            QStringLiteral(" where lrrq <= gzrq or julianday(lrrq) - julianday(gzrq) > 3")),
                   0);
     }
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select zgxh, date(gzrq) from jsgzl group by 1, 2 "
-                                      "having sum(gzsj) > 24)")),
-              0);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from (select zgxh, date(gzrq) from jsgzl group by 1, 2 "
+                                "having sum(gzsj) > 24)")),
+        0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from kkjb where je < 0")), 0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from kkjb where je > 0")), 0);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jsgzl where gzsj <= 0 or xsgz <= 0")), 0);
     EXPECT_GT(db.count(QStringLiteral("select count(*) from cqb")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from cqb where lx not in ('请假', '旷工', '迟到', '早退') or ts < 1 "
-                                      "or pc is not null or rq not like '2024-02-%' or zgbh not in (select bh from zgqk)")),
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from cqb where lx not in ('请假', '旷工', '迟到', '早退') or ts < 1 "
+                  "or pc is not null or rq not like '2024-02-%' or zgbh not in (select bh from zgqk)")),
               0);
 }
 
 TEST(DemoPlans, IncludeOpenLinesOfThisMonth) {
     OpenedDb db = openDemo();
     EXPECT_GE(db.count(QStringLiteral("select count(*) from plan")), 3);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from plan where id not in (select ID from workplan)")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from plan where dep_id not in (select dm from chejian) "
-                                      "or length(rq) <> 8")),
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from plan where id not in (select ID from workplan)")),
               0);
-    EXPECT_GT(db.count(QStringLiteral("select count(*) from workplan where ID like 'JH202403%' and finished = 0 and amount > 0")), 0);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from plan where dep_id not in (select dm from chejian) "
+                                "or length(rq) <> 8")),
+        0);
+    EXPECT_GT(db.count(QStringLiteral(
+                  "select count(*) from workplan where ID like 'JH202403%' and finished = 0 and amount > 0")),
+              0);
     // Lines are made the day their plan is.
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from workplan w join plan p on p.id = w.ID "
                                       "where replace(substr(w.makedate, 1, 10), '-', '') <> p.rq")),
@@ -132,14 +161,17 @@ TEST(DemoPlans, IncludeOpenLinesOfThisMonth) {
 
 TEST(DemoWages, EveryEmployeeHasFixedItemsIncludingADeduction) {
     OpenedDb db = openDemo();
-    const QStringList userItems = db.rows(QStringLiteral("select dm from gzdmb where autocal = 0 order by dm"));
+    const QStringList userItems =
+        db.rows(QStringLiteral("select dm from gzdmb where autocal = 0 order by dm"));
     ASSERT_GE(userItems.size(), 3);
     EXPECT_GE(db.count(QStringLiteral("select count(*) from gzdmb where autocal = 0 and kk = 1")), 1);
     // One row per employee and item, for the user items and the computed GL and KQ.
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from gdgz")), 60 * (userItems.size() + 2));
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select distinct zgbh, gzxmdm from gdgz)")), 60 * (userItems.size() + 2));
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from gdgz where zgbh not in (select bh from zgqk) "
-                                      "or gzxmdm not in (select dm from gzdmb) or gzxmdm in ('J00', 'J01', 'J02') or je < 0")),
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select distinct zgbh, gzxmdm from gdgz)")),
+              60 * (userItems.size() + 2));
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from gdgz where zgbh not in (select bh from zgqk) "
+                  "or gzxmdm not in (select dm from gzdmb) or gzxmdm in ('J00', 'J01', 'J02') or je < 0")),
               0);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from gdgz where gzxmdm in ('GL', 'KQ')")), 120);
 }
@@ -154,21 +186,26 @@ TEST(DemoOperators, ClerkSignsInWithHerPasswordAndHoldsTheRecordingAndQueryRoles
     EXPECT_FALSE(PasswordHash::verify(hash, QStringLiteral("12345")));
     EXPECT_FALSE(PasswordHash::verify(hash, QString()));
 
-    const qint64 clerk = db.count(QStringLiteral("select bm from czy where xm = :xm"), {{QStringLiteral(":xm"), Setup::kDemoClerkName}});
+    const qint64 clerk = db.count(QStringLiteral("select bm from czy where xm = :xm"),
+                                  {{QStringLiteral(":xm"), Setup::kDemoClerkName}});
     EXPECT_NE(clerk, 1);
     const SqlParams who = {{QStringLiteral(":id"), clerk}};
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from permission where empid = :id"), who),
               db.count(QStringLiteral("select count(*) from modules where actor in (1, 2)")));
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from permission p join modules m on m.actionname = p.actionname "
-                                      "where p.empid = :id and m.actor = 0"),
+    EXPECT_EQ(db.count(QStringLiteral(
+                           "select count(*) from permission p join modules m on m.actionname = p.actionname "
+                           "where p.empid = :id and m.actor = 0"),
                        who),
               0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from czy where bumen not in (select bm from bumen)")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from czy where bumen not in (select bm from bumen)")),
+              0);
 }
 
 TEST(DemoCompany, HasAProfileWithAJpegLogoAndBackupSettings) {
     OpenedDb db = openDemo();
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from company where name <> '' and short_name <> '' and tel <> ''")), 1);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from company where name <> '' and short_name <> '' and tel <> ''")),
+              1);
     const QByteArray logo = db.value(QStringLiteral("select picture from company")).toByteArray();
     ASSERT_GT(logo.size(), 1000);
     EXPECT_TRUE(logo.startsWith("\xFF\xD8\xFF"));
@@ -203,14 +240,18 @@ TEST_P(DemoSize, MakesExactlyTheRecordsAskedFor) {
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl")), c.pieceRecords);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jsgzl")), c.pieceRecords / 10);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from kkjb")), c.pieceRecords / 10);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j join pmgx p on p.pmdm = j.pmdm and p.gxdm = j.gxdm "
-                                      "where p.dj = j.dj")),
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from jjgzl j join pmgx p on p.pmdm = j.pmdm and p.gxdm = j.gxdm "
+                  "where p.dj = j.dj")),
               c.pieceRecords);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl where gzrq > '2024-02-29 23:59:59'")), 0);
     EXPECT_GE(db.count(QStringLiteral("select count(distinct substr(gzrq, 1, 7)) from jjgzl")), c.months);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j join zgqk z on z.xh = j.zgxh where z.gzsj > j.gzrq")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select jhdm, pmdm, gxdm, sum(sl) s from jjgzl group by 1, 2, 3) t "
-                                      "join workplan w on w.ID = t.jhdm and w.pmdm = t.pmdm where t.s > w.amount")),
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from jjgzl j join zgqk z on z.xh = j.zgxh where z.gzsj > j.gzrq")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from (select jhdm, pmdm, gxdm, sum(sl) s from jjgzl group by 1, 2, 3) t "
+                  "join workplan w on w.ID = t.jhdm and w.pmdm = t.pmdm where t.s > w.amount")),
               0);
 }
 
@@ -232,10 +273,12 @@ TEST(DemoRepeatability, SameOptionsGiveTheSameBooks) {
     layOut(second.path(), options);
     OpenedDb a(demoSetPath(first.path()));
     OpenedDb b(demoSetPath(second.path()));
-    for (const char* sql : {"select * from zgqk order by xh", "select xh, zgxh, jhdm, pmdm, gxdm, gzrq, sl, dj from jjgzl order by xh",
-                            "select xh, zgxh, gzrq, gzsj, xsgz, bz from jsgzl order by xh",
-                            "select xh, zgxh, gzrq, je, bz from kkjb order by xh", "select * from cqb order by rowid",
-                            "select ID, pmdm, amount from workplan order by rowid", "select * from gdgz order by rowid"}) {
+    for (const char* sql :
+         {"select * from zgqk order by xh",
+          "select xh, zgxh, jhdm, pmdm, gxdm, gzrq, sl, dj from jjgzl order by xh",
+          "select xh, zgxh, gzrq, gzsj, xsgz, bz from jsgzl order by xh",
+          "select xh, zgxh, gzrq, je, bz from kkjb order by xh", "select * from cqb order by rowid",
+          "select ID, pmdm, amount from workplan order by rowid", "select * from gdgz order by rowid"}) {
         const QStringList rowsA = a.rows(QString::fromLatin1(sql));
         EXPECT_FALSE(rowsA.isEmpty()) << sql;
         EXPECT_EQ(rowsA, b.rows(QString::fromLatin1(sql))) << sql;

@@ -37,17 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The examples of the national standard.
         KnownNumber{"11010519491231002X", true, "1949-12-31", false},
         KnownNumber{"440524188001010014", true, "1880-01-01", true},
-        KnownNumber{"11010519491231002x", true, "1949-12-31", false}, // a lower-case x is read as X
+        KnownNumber{"11010519491231002x", true, "1949-12-31", false},  // a lower-case x is read as X
         KnownNumber{"110105194912310021", false, "1949-12-31", false}, // wrong check character
         KnownNumber{"440524188001010015", false, "1880-01-01", true},
-        KnownNumber{"110105194902300023", false, "", false},  // 30 February
-        KnownNumber{"11010519491231002", false, "", false},   // 17 characters
+        KnownNumber{"110105194902300023", false, "", false}, // 30 February
+        KnownNumber{"11010519491231002", false, "", false},  // 17 characters
         KnownNumber{"1101051949123100AX", false, "1949-12-31", false}));
 
 TEST(IdentityNumber, CheckCharacterFollowsTheDefinitionForEveryRemainder) {
     QSet<QChar> seen;
     for (int sequence = 0; sequence < 1000; ++sequence) {
-        const QString first17 = QStringLiteral("33030219900101") + QStringLiteral("%1").arg(sequence, 3, 10, QLatin1Char('0'));
+        const QString first17 =
+            QStringLiteral("33030219900101") + QStringLiteral("%1").arg(sequence, 3, 10, QLatin1Char('0'));
         const QChar check = IdentityNumber::checkCharacter(first17);
         ASSERT_EQ(check, expectedIdentityCheck(first17 + QLatin1Char('0'))) << first17.toStdString();
         seen.insert(check);
@@ -56,8 +57,10 @@ TEST(IdentityNumber, CheckCharacterFollowsTheDefinitionForEveryRemainder) {
 }
 
 TEST(IdentityNumber, MakeAppendsTheCheckCharacter) {
-    EXPECT_EQ(IdentityNumber::make(QStringLiteral("110105"), QDate(1949, 12, 31), 2), QStringLiteral("11010519491231002X"));
-    EXPECT_EQ(IdentityNumber::make(QStringLiteral("440524"), QDate(1880, 1, 1), 1), QStringLiteral("440524188001010014"));
+    EXPECT_EQ(IdentityNumber::make(QStringLiteral("110105"), QDate(1949, 12, 31), 2),
+              QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(IdentityNumber::make(QStringLiteral("440524"), QDate(1880, 1, 1), 1),
+              QStringLiteral("440524188001010014"));
     EXPECT_TRUE(IdentityNumber::checkCharacter(QStringLiteral("1234")).isNull());
 }
 

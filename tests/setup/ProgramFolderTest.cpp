@@ -25,7 +25,9 @@ protected:
         return GetParam().demo ? installedFolders().demo.path() : installedFolders().clean.path();
     }
     QString currentSetName() const { return GetParam().demo ? Setup::kDemoSetName : Setup::kCleanSetName; }
-    QString currentSetPath() const { return QDir(dir()).absoluteFilePath(currentSetName() + QStringLiteral(".mdb")); }
+    QString currentSetPath() const {
+        return QDir(dir()).absoluteFilePath(currentSetName() + QStringLiteral(".mdb"));
+    }
     QStringList registeredSets() const {
         QStringList sets = {Setup::kCleanSetName};
         if (GetParam().demo)
@@ -46,18 +48,21 @@ TEST_P(ProgramFolder, IniNamesTheCurrentSetAndCarriesEveryKey) {
     EXPECT_TRUE(ini.value(QStringLiteral("LogOn")).contains(QStringLiteral("PassWord")));
     EXPECT_TRUE(ini.value(QStringLiteral("ClientServer")).contains(QStringLiteral("ServerName")));
     EXPECT_TRUE(ini.value(QStringLiteral("DataBase")).contains(QStringLiteral("DataBaseName")));
-    EXPECT_EQ(ini.value(QStringLiteral("DataBase")).value(QStringLiteral("Password")), Setup::kDefaultDatabasePassword);
+    EXPECT_EQ(ini.value(QStringLiteral("DataBase")).value(QStringLiteral("Password")),
+              Setup::kDefaultDatabasePassword);
 }
 
 TEST_P(ProgramFolder, SystemDatabaseRegistersEverySetByItsFileInTheProgramFolder) {
     OpenedDb system(dir() + QStringLiteral("db.mdb"));
-    const QStringList rows = system.rows(QStringLiteral("select name, filename, filepath from zt order by name"));
+    const QStringList rows =
+        system.rows(QStringLiteral("select name, filename, filepath from zt order by name"));
     ASSERT_EQ(rows.size(), registeredSets().size());
     for (const QString& set : registeredSets()) {
         const QString expected = set + QStringLiteral("|") + set + QStringLiteral(".mdb|./");
         EXPECT_TRUE(rows.contains(expected)) << rows.join(QLatin1Char('\n')).toStdString();
         // filepath + filename, taken from the program folder, is the file.
-        EXPECT_TRUE(QFileInfo::exists(QDir(dir()).filePath(QStringLiteral("./") + set + QStringLiteral(".mdb"))));
+        EXPECT_TRUE(
+            QFileInfo::exists(QDir(dir()).filePath(QStringLiteral("./") + set + QStringLiteral(".mdb"))));
         OpenedDb account(dir() + set + QStringLiteral(".mdb"));
         EXPECT_EQ(account.rows(QStringLiteral("select name from account")), QStringList{set});
     }
@@ -78,7 +83,8 @@ TEST_P(ProgramFolder, EveryDatabaseOpensWithTheSetPasswordAndNoOther) {
 TEST_P(ProgramFolder, NoWorkFilesAreLeftBehind) {
     QStringList names = QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
-    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"), QStringLiteral("jjgz.ini")};
+    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"),
+                            QStringLiteral("jjgz.ini")};
     for (const QString& set : registeredSets())
         expected << set + QStringLiteral(".mdb");
     if (GetParam().demo)
@@ -91,11 +97,15 @@ TEST_P(ProgramFolder, NationalitiesAreTheFiftySixByCode) {
     OpenedDb db(currentSetPath());
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from mz")), 56);
     EXPECT_EQ(db.count(QStringLiteral("select count(distinct name) from mz")), 56);
-    const QStringList samples = db.rows(QStringLiteral("select id, name from mz where id in ('01', '02', '03', '15', '56') order by id"));
-    EXPECT_EQ(samples, (QStringList{QStringLiteral("01|汉族"), QStringLiteral("02|蒙古族"), QStringLiteral("03|回族"),
-                                    QStringLiteral("15|土家族"), QStringLiteral("56|基诺族")}));
+    const QStringList samples = db.rows(
+        QStringLiteral("select id, name from mz where id in ('01', '02', '03', '15', '56') order by id"));
+    EXPECT_EQ(samples,
+              (QStringList{QStringLiteral("01|汉族"), QStringLiteral("02|蒙古族"), QStringLiteral("03|回族"),
+                           QStringLiteral("15|土家族"), QStringLiteral("56|基诺族")}));
     // Codes run without gaps from 01 to 56.
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from mz where cast(id as integer) between 1 and 56 and length(id) = 2")), 56);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from mz where cast(id as integer) between 1 and 56 and length(id) = 2")),
+              56);
     EXPECT_GE(db.count(QStringLiteral("select count(*) from bank")), 3);
     EXPECT_GE(db.count(QStringLiteral("select count(*) from jg")), 3);
 }
@@ -119,14 +129,21 @@ TEST_P(ProgramFolder, WageRulesCarryTheNamesTheComputationLooksFor) {
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from glgzjsbf")), 2);
 
     const QStringList items =
-        db.rows(QStringLiteral("select dm, mc, kk, autocal, ifnull(jsffdm, '') from gzdmb where dm in ('GL', 'KQ', 'J00', 'J01', 'J02') order by dm"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("GL|工龄工资|0|1|工龄工资计算办法"), QStringLiteral("J00|计件工资|0|1|"),
-                                  QStringLiteral("J01|计时工资|0|1|"), QStringLiteral("J02|扣款加班|0|1|"),
+        db.rows(QStringLiteral("select dm, mc, kk, autocal, ifnull(jsffdm, '') from gzdmb where dm in ('GL', "
+                               "'KQ', 'J00', 'J01', 'J02') order by dm"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("GL|工龄工资|0|1|工龄工资计算办法"),
+                                  QStringLiteral("J00|计件工资|0|1|"), QStringLiteral("J01|计时工资|0|1|"),
+                                  QStringLiteral("J02|扣款加班|0|1|"),
                                   QStringLiteral("KQ|考勤工资|0|1|考勤工资计算办法")}));
     // The methods the items name exist.
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from gzdmb where jsffdm is not null and jsffdm not in (select mc from jsff)")), 0);
+    EXPECT_EQ(
+        db.count(QStringLiteral(
+            "select count(*) from gzdmb where jsffdm is not null and jsffdm not in (select mc from jsff)")),
+        0);
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jsff where mc = '工龄工资计算办法'")), 1);
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from gzjsff where options = '计件工资是否考核产品完成率'")), 1);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from gzjsff where options = '计件工资是否考核产品完成率'")),
+        1);
 }
 
 TEST_P(ProgramFolder, AdministratorHoldsEveryGatedActionWithAnEmptyPassword) {
@@ -137,12 +154,16 @@ TEST_P(ProgramFolder, AdministratorHoldsEveryGatedActionWithAnEmptyPassword) {
 
     EXPECT_EQ(db.rows(QStringLiteral("select bm, xm, typeof(kl), kl from czy where bm = 1")),
               QStringList{QStringLiteral("1|") + Setup::kAdministratorName + QStringLiteral("|text|")});
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from bumen where bm = (select bumen from czy where bm = 1)")), 1);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from bumen where bm = (select bumen from czy where bm = 1)")),
+              1);
 
     const QStringList actions = db.rows(QStringLiteral("select actionname from modules"));
     EXPECT_GE(actions.size(), 40);
     EXPECT_EQ(db.count(QStringLiteral("select count(distinct actionname) from modules")), actions.size());
-    EXPECT_EQ(db.count(QStringLiteral("select count(*) from modules where actor not in (0, 1, 2) or name is null or name = ''")), 0);
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select count(*) from modules where actor not in (0, 1, 2) or name is null or name = ''")),
+              0);
     for (const QString& action : actions)
         EXPECT_TRUE(HasPermission(dm, QStringLiteral("1"), action)) << action.toStdString();
 
@@ -152,10 +173,10 @@ TEST_P(ProgramFolder, AdministratorHoldsEveryGatedActionWithAnEmptyPassword) {
         const char* action;
         int actor; // -1: not in modules
     } expected[] = {
-        {"ActionPermission", 0}, {"ActionCzy", 0},          {"ActionCompany", 0},       {"ActionJjgzllr", 1},
-        {"ActionGzff", 1},       {"ActionYgzff", 1},        {"ActionKqqklr", 1},        {"ActionJjgzlcx", 2},
-        {"ActionCjgztj", 2},     {"ActionYgzffcx", 2},      {"ActionPlkkjblr", -1},     {"ActionGzbCx", -1},
-        {"ActionTc", -1},        {"ActionHelp", -1},        {"ActionAbout", -1},
+        {"ActionPermission", 0}, {"ActionCzy", 0},     {"ActionCompany", 0},   {"ActionJjgzllr", 1},
+        {"ActionGzff", 1},       {"ActionYgzff", 1},   {"ActionKqqklr", 1},    {"ActionJjgzlcx", 2},
+        {"ActionCjgztj", 2},     {"ActionYgzffcx", 2}, {"ActionPlkkjblr", -1}, {"ActionGzbCx", -1},
+        {"ActionTc", -1},        {"ActionHelp", -1},   {"ActionAbout", -1},
     };
     for (const auto& e : expected) {
         const QString action = QString::fromLatin1(e.action);
@@ -181,10 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Setup, ProgramFolder,
 
 TEST(CleanProgramFolder, HoldsNoBooksYet) {
     OpenedDb db(installedFolders().clean.path() + Setup::kCleanSetName + QStringLiteral(".mdb"));
-    for (const char* table : {"zgqk", "chejian", "pinming", "pmgx", "plan", "workplan", "jjgzl", "jsgzl", "kkjb", "cqb",
-                              "gdgz", "backup", "sfgzb", "ygzffb"})
+    for (const char* table : {"zgqk", "chejian", "pinming", "pmgx", "plan", "workplan", "jjgzl", "jsgzl",
+                              "kkjb", "cqb", "gdgz", "backup", "sfgzb", "ygzffb"})
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), 0) << table;
-    EXPECT_EQ(db.rows(QStringLiteral("select name, picture is null from company")), QStringList{QStringLiteral("|1")});
+    EXPECT_EQ(db.rows(QStringLiteral("select name, picture is null from company")),
+              QStringList{QStringLiteral("|1")});
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from czy")), 1);
 }
 

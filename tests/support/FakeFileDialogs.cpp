@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-FakeFileDialogs::~FakeFileDialogs() { verify(); }
+FakeFileDialogs::~FakeFileDialogs() {
+    verify();
+}
 
 void FakeFileDialogs::verify() {
     for (const QString& path : m_answers)
@@ -10,11 +12,13 @@ void FakeFileDialogs::verify() {
     m_answers.clear();
 }
 
-QString FakeFileDialogs::openFile(QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+QString FakeFileDialogs::openFile(QWidget*, const QString& caption, const QString& folder,
+                                  const QString& filter) {
     return answer(caption, folder, filter);
 }
 
-QString FakeFileDialogs::saveFile(QWidget*, const QString& caption, const QString& proposedPath, const QString& filter) {
+QString FakeFileDialogs::saveFile(QWidget*, const QString& caption, const QString& proposedPath,
+                                  const QString& filter) {
     return answer(caption, proposedPath, filter);
 }
 

@@ -26,7 +26,8 @@ public:
     const QStringList& proposals() const { return m_proposals; }
     const QStringList& filters() const { return m_filters; }
 
-    QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
+    QString openFile(QWidget* parent, const QString& caption, const QString& folder,
+                     const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
                      const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder) override;

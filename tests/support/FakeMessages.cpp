@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-FakeMessages::~FakeMessages() { verify(); }
+FakeMessages::~FakeMessages() {
+    verify();
+}
 
 void FakeMessages::verify() {
     for (const Answer& a : m_answers)

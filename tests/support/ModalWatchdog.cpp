@@ -25,7 +25,8 @@ QString textOf(QWidget* widget) {
 
 } // namespace
 
-ModalWatchdog::ModalWatchdog(std::chrono::milliseconds limit, QObject* parent) : QObject(parent), m_limit(limit) {
+ModalWatchdog::ModalWatchdog(std::chrono::milliseconds limit, QObject* parent)
+    : QObject(parent), m_limit(limit) {
     if (limit.count() <= 0)
         return;
     const auto interval = std::max<std::chrono::milliseconds::rep>(10, limit.count() / 10);
@@ -53,8 +54,8 @@ void ModalWatchdog::check() {
         return;
 
     ADD_FAILURE() << (popup ? "a popup" : "a modal dialog") << " stayed open " << m_limit.count()
-                  << " ms with no one answering it and was closed: title \"" << open->windowTitle().toStdString()
-                  << "\", text \"" << textOf(open).toStdString() << '"';
+                  << " ms with no one answering it and was closed: title \""
+                  << open->windowTitle().toStdString() << "\", text \"" << textOf(open).toStdString() << '"';
     m_seen = nullptr;
     m_ticks = 0;
     // done() rather than reject(): a window's own reject may ask again.

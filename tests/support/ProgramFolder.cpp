@@ -40,7 +40,8 @@ QString shortHash(const QByteArray& bytes) {
 QString buildKey() {
     QByteArray key = qVersion();
 #ifdef JJGZ_TEST_TEMPLATE_INPUTS
-    for (const QString& file : QStringLiteral(JJGZ_TEST_TEMPLATE_INPUTS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const QString& file :
+         QStringLiteral(JJGZ_TEST_TEMPLATE_INPUTS).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const QFileInfo info(file);
         key += '|' + file.toUtf8() + '|' + QByteArray::number(info.size()) + '|' +
                QByteArray::number(info.lastModified().toMSecsSinceEpoch());
@@ -70,7 +71,8 @@ void removeStaleBuilds(const QDir& root, const QString& current) {
 }
 
 void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     const QDir source(from);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
@@ -106,14 +108,17 @@ void moveFolderPaths(const QString& folder, const QString& from, const QString& 
 
     static QAtomicInt counter;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-        const QString connection = QStringLiteral("program-folder-copy-%1").arg(counter.fetchAndAddRelaxed(1));
+        const QString connection =
+            QStringLiteral("program-folder-copy-%1").arg(counter.fetchAndAddRelaxed(1));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(QDir(folder).filePath(name));
             if (!db.open())
                 throw std::runtime_error("cannot open " + name.toStdString());
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'backup'")) && q.next()) {
+            if (q.exec(
+                    QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'backup'")) &&
+                q.next()) {
                 q.prepare(QStringLiteral("update backup set backuppath = replace(backuppath, :from, :to)"));
                 q.bindValue(QStringLiteral(":from"), from);
                 q.bindValue(QStringLiteral(":to"), to);

@@ -19,8 +19,8 @@ namespace {
 // Three rows of codes with a lookup list that names them.
 struct Fixture {
     FakeMessages messages;
-    MemTable* rows = CreateMemTable({{QStringLiteral("code"), {}}, {QStringLiteral("qty"), {}}, {QStringLiteral("secret"), {}}},
-                                    nullptr);
+    MemTable* rows = CreateMemTable(
+        {{QStringLiteral("code"), {}}, {QStringLiteral("qty"), {}}, {QStringLiteral("secret"), {}}}, nullptr);
     MemTable* names = CreateMemTable({{QStringLiteral("id"), {}}, {QStringLiteral("name"), {}}}, nullptr);
     DataGrid grid{messages};
 
@@ -61,7 +61,8 @@ TEST(DataGrid, ShowsOnlyDefinedColumnsInOrderAndSnapshotsWhatItShows) {
     EXPECT_FALSE(s.columns[1].numeric);
     ASSERT_EQ(s.rows.size(), 3);
     EXPECT_EQ(s.rows[0], (QStringList{QStringLiteral("2.5"), QStringLiteral("甲")}));
-    EXPECT_EQ(s.rows[2], (QStringList{QStringLiteral("1"), QString()})) << "a code without a name shows nothing";
+    EXPECT_EQ(s.rows[2], (QStringList{QStringLiteral("1"), QString()}))
+        << "a code without a name shows nothing";
     EXPECT_EQ(s.footer, (QStringList{QStringLiteral("13.5"), QStringLiteral("3条")}));
 }
 
@@ -75,11 +76,11 @@ TEST(DataGrid, MultiSelectionReportsModelRows) {
 }
 
 TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
-    std::unique_ptr<MemTable> table(CreateMemTable(
-        {{QStringLiteral("cpbm"), QStringLiteral("产品编码"), NumberKind::None, 4, true},
-         {QStringLiteral("jhsl"), QStringLiteral("计划数量"), NumberKind::Decimal, 0, true},
-         {QStringLiteral("xs"), QStringLiteral("箱数"), NumberKind::Integer}},
-        nullptr));
+    std::unique_ptr<MemTable> table(
+        CreateMemTable({{QStringLiteral("cpbm"), QStringLiteral("产品编码"), NumberKind::None, 4, true},
+                        {QStringLiteral("jhsl"), QStringLiteral("计划数量"), NumberKind::Decimal, 0, true},
+                        {QStringLiteral("xs"), QStringLiteral("箱数"), NumberKind::Integer}},
+                       nullptr));
     ASSERT_TRUE(table);
     EXPECT_EQ(CreateMemTable({}, nullptr), nullptr);
     const int row = table->appendRow({});
@@ -101,7 +102,8 @@ TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.field) + "=" + s.typed);
-        table->setData(table->index(row, table->fieldIndex(QString::fromLatin1(s.field))), QString::fromUtf8(s.typed));
+        table->setData(table->index(row, table->fieldIndex(QString::fromLatin1(s.field))),
+                       QString::fromUtf8(s.typed));
         EXPECT_EQ(table->checkRow(row), s.problem);
     }
     EXPECT_EQ(table->value(row, QStringLiteral("jhsl")), QVariant(12.5));

@@ -1,6 +1,6 @@
+#include "EntryForm.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
-#include "EntryForm.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
@@ -30,8 +30,8 @@ public:
         code->setObjectName(QStringLiteral("EditBh"));
         quantity->setObjectName(QStringLiteral("EditSl"));
         remark->setObjectName(QStringLiteral("EditBz"));
-        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(name), static_cast<QWidget*>(quantity),
-                           static_cast<QWidget*>(remark)})
+        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(name),
+                           static_cast<QWidget*>(quantity), static_cast<QWidget*>(remark)})
             contentLayout()->addWidget(w);
         makeNumberBox(quantity, NumberKind::Decimal);
         setLookUp(code, [this](const QString& text) {
@@ -44,7 +44,8 @@ public:
             return QString();
         });
         addSaveCheck([this] { return !code->text().isEmpty(); }, QStringLiteral("请输入职工编号"), code);
-        addSaveCheck([this] { return quantity->text().toDouble() > 0; }, QStringLiteral("数量必须大于0"), quantity);
+        addSaveCheck([this] { return quantity->text().toDouble() > 0; }, QStringLiteral("数量必须大于0"),
+                     quantity);
     }
     QLineEdit* code = new QLineEdit(this);
     QLabel* name = new QLabel(this);
@@ -139,8 +140,9 @@ TEST_F(EntryFormTest, FieldBinderFillsAndWritesEveryKindOfControl) {
     FieldBinder binder(table, &host);
     binder.bind(name, QStringLiteral("name"));
     binder.bindNumber(quantity, QStringLiteral("sl"), NumberKind::Decimal);
-    binder.bind(workshop, QStringLiteral("cjdm"), {{QStringLiteral("A"), QStringLiteral("裁剪车间")},
-                                                   {QStringLiteral("B"), QStringLiteral("缝纫车间")}});
+    binder.bind(workshop, QStringLiteral("cjdm"),
+                {{QStringLiteral("A"), QStringLiteral("裁剪车间")},
+                 {QStringLiteral("B"), QStringLiteral("缝纫车间")}});
     binder.bind(date, QStringLiteral("gzrq"));
     binder.bind(valid, QStringLiteral("yxbz"));
     binder.load();

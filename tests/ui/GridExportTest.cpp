@@ -49,8 +49,8 @@ print(json.dumps(out, ensure_ascii=False))
 )PY";
 
 QJsonObject readWorkbook(const QString& path) {
-    const ToolOutput result =
-        runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReadWorkbook), path});
+    const ToolOutput result = runTool(QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"), QString::fromUtf8(kReadWorkbook), path});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     return QJsonDocument::fromJson(result.out).object();
 }
@@ -136,11 +136,11 @@ TEST_F(GridExportTest, WorkbookColumnsFitTheirWidestTextAndRowsCarryColours) {
 
     const QJsonArray fills = book["fills"].toArray();
     EXPECT_EQ(book["headerFill"].toString(), QStringLiteral("FFD9D9D9"));
-    EXPECT_TRUE(fills[0].isNull());                                // first row plain
-    EXPECT_EQ(fills[1].toString(), QStringLiteral("FFF2F2F2"));    // second row banded
+    EXPECT_TRUE(fills[0].isNull());                             // first row plain
+    EXPECT_EQ(fills[1].toString(), QStringLiteral("FFF2F2F2")); // second row banded
     EXPECT_TRUE(fills[2].isNull());
-    EXPECT_EQ(fills[4].toString(), QStringLiteral("FFFFC8C8"));    // the row's own colour
-    EXPECT_EQ(fills[30].toString(), QStringLiteral("FFEDEDED"));   // footer
+    EXPECT_EQ(fills[4].toString(), QStringLiteral("FFFFC8C8"));  // the row's own colour
+    EXPECT_EQ(fills[30].toString(), QStringLiteral("FFEDEDED")); // footer
 }
 
 TEST_F(GridExportTest, WorkbookWithoutAlternatingColoursOrTitleStartsWithTheHeader) {
@@ -237,10 +237,12 @@ TEST_F(GridExportTest, HtmlHoldsTitleTableAndFooter) {
 
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("<h1>计件工资表</h1>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>职工编号</th><th>姓名</th><th>车间名称</th><th>计件工资</th>"
-                                             "<th>数量</th><th>备注</th>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>0001</td><td>张三</td><td>一车间</td>"
-                                             "<td class=\"num\">100.00</td><td class=\"num\">10</td><td></td></tr>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<th>职工编号</th><th>姓名</th><th>车间名称</th><th>计件工资</th>"
+                                     "<th>数量</th><th>备注</th>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<tr><td>0001</td><td>张三</td><td>一车间</td>"
+                       "<td class=\"num\">100.00</td><td class=\"num\">10</td><td></td></tr>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"band\"><td>0002</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr style=\"background: #ffc8c8\"><td>0005</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>A&amp;B&lt;C&gt;</td>")));

@@ -29,7 +29,9 @@ GridPrintOptions employeeListOptions() {
     return options;
 }
 
-QString pageNumberText(int page, int pages) { return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages); }
+QString pageNumberText(int page, int pages) {
+    return QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages);
+}
 
 // How often each employee number occurs on each page.
 QList<QStringList> employeeNumbersByPage(const QStringList& pages) {
@@ -70,8 +72,8 @@ TEST_F(GridPrintTest, LongListPrintsOnSeveralPagesWithHeadingHeadersTitlesAndFoo
         SCOPED_TRACE(p + 1);
         const QString& page = pages[p];
         EXPECT_EQ(page.contains(QStringLiteral("员工列表")), p == 0);
-        for (const QString& text : {options.headerLeft, options.headerRight, options.footerLeft, options.footerRight,
-                                    pageNumberText(int(p) + 1, int(pages.size()))})
+        for (const QString& text : {options.headerLeft, options.headerRight, options.footerLeft,
+                                    options.footerRight, pageNumberText(int(p) + 1, int(pages.size()))})
             EXPECT_TRUE(page.contains(text)) << text.toStdString();
         // Every column title, the rightmost included, whole on every page.
         for (const auto& column : grid.columns)
@@ -189,11 +191,13 @@ TEST_F(GridPrintTest, PreviewShowsItsTitleAndSavesThePagesAsPdf) {
     const struct {
         QString windowTitle;
         QString shownTitle;
-    } cases[] = {{QString(), QStringLiteral("打印预览")}, {QStringLiteral("员工列表打印"), QStringLiteral("员工列表打印")}};
+    } cases[] = {{QString(), QStringLiteral("打印预览")},
+                 {QStringLiteral("员工列表打印"), QStringLiteral("员工列表打印")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shownTitle.toStdString());
         FakeFileDialogs dialogs;
-        const QString answer = folder.file(QStringLiteral("预览_%1").arg(c.windowTitle.size())); // ".pdf" is added
+        const QString answer =
+            folder.file(QStringLiteral("预览_%1").arg(c.windowTitle.size())); // ".pdf" is added
         dialogs.scriptAnswer(answer);
         FakeMessages messages;
         QString seenTitle;

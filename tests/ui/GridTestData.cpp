@@ -7,7 +7,7 @@
 
 GridSnapshot wageSnapshot(int rowCount) {
     GridSnapshot grid;
-    grid.columns = {{QStringLiteral("职工编号"), 8, false}, {QStringLiteral("姓名"), 8, false},
+    grid.columns = {{QStringLiteral("职工编号"), 8, false},  {QStringLiteral("姓名"), 8, false},
                     {QStringLiteral("车间名称"), 10, false}, {QStringLiteral("计件工资"), 10, true},
                     {QStringLiteral("数量"), 6, true},       {QStringLiteral("备注"), 12, false}};
     const QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王小五"),
@@ -38,22 +38,27 @@ GridSnapshot wageSnapshot(int rowCount) {
                           workshops.at(i % workshops.size()), wageText, QString::number(quantity), remark});
         grid.rowColours.append(i == 4 ? kMarkedRowColour : QColor());
     }
-    grid.footer = {QStringLiteral("合计"), QStringLiteral("%1人").arg(rowCount), QString(),
-                   QString::number(wageSum, 'f', 2), QString::number(quantitySum), QString()};
+    grid.footer = {QStringLiteral("合计"),           QStringLiteral("%1人").arg(rowCount), QString(),
+                   QString::number(wageSum, 'f', 2), QString::number(quantitySum),         QString()};
     return grid;
 }
 
-QString employeeNumber(int row) { return QStringLiteral("ZG%1").arg(row + 1, 4, 10, QChar(u'0')); }
+QString employeeNumber(int row) {
+    return QStringLiteral("ZG%1").arg(row + 1, 4, 10, QChar(u'0'));
+}
 
 GridSnapshot employeeSnapshot(int rowCount) {
     GridSnapshot grid;
     const QList<std::pair<QString, int>> columns{
-        {QStringLiteral("职工编号"), 8},  {QStringLiteral("姓名"), 8},      {QStringLiteral("性别"), 4},
-        {QStringLiteral("出生日期"), 10}, {QStringLiteral("身份证号"), 18}, {QStringLiteral("车间名称"), 10},
-        {QStringLiteral("状态"), 4},      {QStringLiteral("电话"), 12},     {QStringLiteral("手机"), 11},
-        {QStringLiteral("家庭住址"), 30}, {QStringLiteral("邮编"), 6},      {QStringLiteral("聘用时间"), 10},
-        {QStringLiteral("社会保险号码"), 14}, {QStringLiteral("开户银行"), 12}, {QStringLiteral("信用卡号"), 19},
-        {QStringLiteral("岗位工种"), 10}, {QStringLiteral("民族"), 4},      {QStringLiteral("籍贯"), 8}};
+        {QStringLiteral("职工编号"), 8},      {QStringLiteral("姓名"), 8},
+        {QStringLiteral("性别"), 4},          {QStringLiteral("出生日期"), 10},
+        {QStringLiteral("身份证号"), 18},     {QStringLiteral("车间名称"), 10},
+        {QStringLiteral("状态"), 4},          {QStringLiteral("电话"), 12},
+        {QStringLiteral("手机"), 11},         {QStringLiteral("家庭住址"), 30},
+        {QStringLiteral("邮编"), 6},          {QStringLiteral("聘用时间"), 10},
+        {QStringLiteral("社会保险号码"), 14}, {QStringLiteral("开户银行"), 12},
+        {QStringLiteral("信用卡号"), 19},     {QStringLiteral("岗位工种"), 10},
+        {QStringLiteral("民族"), 4},          {QStringLiteral("籍贯"), 8}};
     for (const auto& [title, width] : columns)
         grid.columns.append({title, width, false});
     for (int i = 0; i < rowCount; ++i) {
@@ -61,8 +66,9 @@ GridSnapshot employeeSnapshot(int rowCount) {
                           i % 2 ? QStringLiteral("女") : QStringLiteral("男"), QStringLiteral("1985-03-12"),
                           QStringLiteral("33010619850312%1").arg(i % 10000, 4, 10, QChar(u'0')),
                           QStringLiteral("裁剪车间"), QStringLiteral("在职"), QStringLiteral("0571-88886666"),
-                          QStringLiteral("13800138000"), QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i + 1),
-                          QStringLiteral("310012"), QStringLiteral("2010-07-01"), QStringLiteral("3301061985031200"),
+                          QStringLiteral("13800138000"),
+                          QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i + 1), QStringLiteral("310012"),
+                          QStringLiteral("2010-07-01"), QStringLiteral("3301061985031200"),
                           QStringLiteral("中国工商银行"), QStringLiteral("6222021202000000000"),
                           QStringLiteral("缝纫工"), QStringLiteral("汉族"), QStringLiteral("浙江杭州")});
     }
@@ -127,8 +133,9 @@ QString unifyRadicals(const QString& text) {
 } // namespace
 
 QStringList pdfPages(const QString& pdfPath) {
-    const ToolOutput text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                                                  QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    const ToolOutput text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
     if (text.exitCode != 0)
         return {};
     QStringList pages = unifyRadicals(QString::fromUtf8(text.out)).split(u'\f');

@@ -37,4 +37,6 @@ ToolOutput runTool(const QString& program, const QStringList& arguments);
 QStringList pdfPages(const QString& pdfPath);
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

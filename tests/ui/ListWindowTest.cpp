@@ -1,3 +1,4 @@
+#include "ListWindow.h"
 #include "DataGrid.h"
 #include "DbConnection.h"
 #include "DbError.h"
@@ -6,7 +7,6 @@
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "ListPane.h"
-#include "ListWindow.h"
 #include "MasterDetailLink.h"
 #include "RecordNavigator.h"
 #include "StatusPanels.h"
@@ -149,7 +149,8 @@ TEST_F(ListWindowTest, DetailFollowsTheMasterRowAndKeepsItsEditWhenTheMasterCann
     w.staff->insert();
     w.staff->setValue(QStringLiteral("name"), QStringLiteral("张三"));
     QTableView* view = w.deptPane->grid()->view();
-    view->setCurrentIndex(view->model()->index(rowOf(w.depts, QStringLiteral("code"), QStringLiteral("C")), 0));
+    view->setCurrentIndex(
+        view->model()->index(rowOf(w.depts, QStringLiteral("code"), QStringLiteral("C")), 0));
     QApplication::processEvents();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(DbErrorText::isDuplicateValue(messages.texts().first()));
@@ -163,7 +164,8 @@ TEST_F(ListWindowTest, DetailIsClosedWhileTheMasterRowIsEditedAndSurvivesRereads
     Window w = makeWindow();
     ASSERT_TRUE(w.deptPane->open());
     int followed = 0;
-    QObject::connect(w.window->findChild<MasterDetailLink*>(), &MasterDetailLink::followed, [&] { ++followed; });
+    QObject::connect(w.window->findChild<MasterDetailLink*>(), &MasterDetailLink::followed,
+                     [&] { ++followed; });
 
     // Editing or inserting a master row closes the detail, dropping its edit.
     w.staff->setValue(QStringLiteral("pay"), 99);
@@ -213,7 +215,8 @@ TEST_F(ListWindowTest, ClosingPostsEveryPaneOrFollowsTheClosePolicy) {
         ListWindow::ClosePolicy policy;
         bool closes;
     };
-    const Case cases[] = {{ListWindow::ClosePolicy::PostOrStay, false}, {ListWindow::ClosePolicy::PostOrDrop, true}};
+    const Case cases[] = {{ListWindow::ClosePolicy::PostOrStay, false},
+                          {ListWindow::ClosePolicy::PostOrDrop, true}};
     for (const Case& c : cases) {
         messages.clear();
         Window w = makeWindow();

@@ -28,11 +28,12 @@ TEST(ModalWatchdog, EndsAnUnansweredDialogAndFailsTheTest) {
     const Case cases[] = {
         {"message box",
          [] {
-             QMessageBox box(QMessageBox::Question, QStringLiteral("无人应答"), QStringLiteral("要保存修改吗？"),
-                             QMessageBox::Yes | QMessageBox::No);
+             QMessageBox box(QMessageBox::Question, QStringLiteral("无人应答"),
+                             QStringLiteral("要保存修改吗？"), QMessageBox::Yes | QMessageBox::No);
              EXPECT_NE(box.exec(), QMessageBox::Yes);
          },
-         "modal dialog stayed open 300 ms with no one answering it and was closed: title \"无人应答\", text \"要保存修改吗？\""},
+         "modal dialog stayed open 300 ms with no one answering it and was closed: title \"无人应答\", text "
+         "\"要保存修改吗？\""},
         {"dialog",
          [] {
              QDialog dialog;

@@ -20,10 +20,10 @@ TEST(NumberText, ReadsNumbersOneWayEverywhere) {
         bool whole;
     };
     const Case cases[] = {
-        {"12", true, true},     {" -3 ", true, true},  {"+7", true, true},    {"0.125", true, false},
-        {"12.", true, false},   {".5", true, false},   {"1e3", true, false},  {"1,5", false, false},
-        {"1,000", false, false}, {"abc", false, false}, {"", false, false},   {"inf", false, false},
-        {"nan", false, false},  {"12元", false, false}, {"１２", false, false},
+        {"12", true, true},      {" -3 ", true, true},   {"+7", true, true},     {"0.125", true, false},
+        {"12.", true, false},    {".5", true, false},    {"1e3", true, false},   {"1,5", false, false},
+        {"1,000", false, false}, {"abc", false, false},  {"", false, false},     {"inf", false, false},
+        {"nan", false, false},   {"12元", false, false}, {"１２", false, false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -39,9 +39,9 @@ TEST(NumberText, TypingAllowsOnlyWhatCanStillBecomeANumber) {
         bool allowed;
     };
     const Case cases[] = {
-        {"", 4, true},         {"-", 4, true},         {"12.", 4, true},      {"1.2345", 4, true},
-        {"1.23456", 4, false}, {"1,5", 4, false},      {"abc", -1, false},    {"1.234567", -1, true},
-        {"12", 0, true},       {"12.", 0, false},      {"1e3", -1, false},    {"1.2.3", -1, false},
+        {"", 4, true},         {"-", 4, true},    {"12.", 4, true},   {"1.2345", 4, true},
+        {"1.23456", 4, false}, {"1,5", 4, false}, {"abc", -1, false}, {"1.234567", -1, true},
+        {"12", 0, true},       {"12.", 0, false}, {"1e3", -1, false}, {"1.2.3", -1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isNumberBeingTyped(QString::fromUtf8(c.text), c.maxDecimals), c.allowed) << c.text;

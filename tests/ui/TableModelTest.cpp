@@ -1,10 +1,10 @@
+#include "TableModel.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FakeMessages.h"
 #include "ModelRoles.h"
 #include "QueryModel.h"
-#include "TableModel.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +18,22 @@ class TableModelTest : public ::testing::Test {
 protected:
     TableModelTest() {
         db.openForSetup(folder.file(QStringLiteral("kit.db")));
-        for (const char* sql : {
-                 "create table chejian (dm text not null primary key check (dm <> ''), mc text, fzr text)",
-                 "create table workproc (id text not null primary key, name text)",
-                 "create table pinming (dm text not null primary key, mc text)",
-                 "create table pmgx (id integer primary key autoincrement,"
-                 " pmdm text references pinming (dm) on delete cascade on update cascade, gxdm text, dj real)",
-                 "create unique index pmgx_pmdm_gxdm on pmgx (pmdm, gxdm)",
-                 "create table zgqk (xh integer primary key autoincrement, bh text not null unique, xm text,"
-                 " cjdm text references chejian (dm))",
-                 "create table jsgzl (xh integer primary key autoincrement, zgxh integer references zgqk (xh),"
-                 " gzrq text, gzsj real, czr text)",
-                 "create view v_jsgzl as select r.xh as 流水号, z.bh as 职工编号, z.xm as 姓名,"
-                 " r.gzsj as 工作小时数, r.czr as 操作人, r.gzrq as 加工日期"
-                 " from jsgzl as r join zgqk as z on z.xh = r.zgxh",
-             })
+        for (
+            const char* sql : {
+                "create table chejian (dm text not null primary key check (dm <> ''), mc text, fzr text)",
+                "create table workproc (id text not null primary key, name text)",
+                "create table pinming (dm text not null primary key, mc text)",
+                "create table pmgx (id integer primary key autoincrement,"
+                " pmdm text references pinming (dm) on delete cascade on update cascade, gxdm text, dj real)",
+                "create unique index pmgx_pmdm_gxdm on pmgx (pmdm, gxdm)",
+                "create table zgqk (xh integer primary key autoincrement, bh text not null unique, xm text,"
+                " cjdm text references chejian (dm))",
+                "create table jsgzl (xh integer primary key autoincrement, zgxh integer references zgqk (xh),"
+                " gzrq text, gzsj real, czr text)",
+                "create view v_jsgzl as select r.xh as 流水号, z.bh as 职工编号, z.xm as 姓名,"
+                " r.gzsj as 工作小时数, r.czr as 操作人, r.gzrq as 加工日期"
+                " from jsgzl as r join zgqk as z on z.xh = r.zgxh",
+            })
             exec(sql);
     }
 
@@ -155,7 +156,8 @@ TEST_F(TableModelTest, QueryModelFetchesInPages) {
     Transaction t(db);
     for (int i = 0; i < 3000; ++i)
         ExecSql(QStringLiteral("insert into jsgzl(zgxh, gzrq, gzsj) values(1, :d, :h)"), q,
-                {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")}, {QStringLiteral(":h"), i % 7 + 2.5}});
+                {{QStringLiteral(":d"), QStringLiteral("2024-05-06 08:00:00")},
+                 {QStringLiteral(":h"), i % 7 + 2.5}});
     t.commit();
     QueryModel model(db);
     model.open(QStringLiteral("select * from v_jsgzl where 操作人 is null or 操作人 <> :czr"),
@@ -163,12 +165,14 @@ TEST_F(TableModelTest, QueryModelFetchesInPages) {
     EXPECT_LT(model.rowCount(), 3000);
     EXPECT_TRUE(model.canFetchMore());
     EXPECT_GE(model.fieldIndex(QStringLiteral("职工编号")), 0);
-    EXPECT_EQ(model.headerData(model.fieldIndex(QStringLiteral("加工日期")), Qt::Horizontal, ModelRoles::FieldName)
-                  .toString(),
-              QStringLiteral("加工日期"));
+    EXPECT_EQ(
+        model.headerData(model.fieldIndex(QStringLiteral("加工日期")), Qt::Horizontal, ModelRoles::FieldName)
+            .toString(),
+        QStringLiteral("加工日期"));
     model.fetchAll();
     EXPECT_EQ(model.rowCount(), 3000);
-    EXPECT_EQ(model.index(0, model.fieldIndex(QStringLiteral("职工编号"))).data().toString(), QStringLiteral("0001"));
+    EXPECT_EQ(model.index(0, model.fieldIndex(QStringLiteral("职工编号"))).data().toString(),
+              QStringLiteral("0001"));
 
     // Sorting orders every row by value, the bound values kept, and stays lazy.
     const int hours = model.fieldIndex(QStringLiteral("工作小时数"));
@@ -179,7 +183,8 @@ TEST_F(TableModelTest, QueryModelFetchesInPages) {
     model.sortBy(QStringLiteral("工作小时数"), false);
     EXPECT_DOUBLE_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5);
     model.sortBy(QStringLiteral("no such column\" or 1=1 --"), false);
-    EXPECT_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5) << "unknown columns keep the written order";
+    EXPECT_EQ(model.index(0, hours).data(ModelRoles::RawValue).toDouble(), 2.5)
+        << "unknown columns keep the written order";
 
     // A statement that cannot be wrapped for sorting stays readable as it was.
     model.open(QStringLiteral("select bh, xm from zgqk order by bh;"));
