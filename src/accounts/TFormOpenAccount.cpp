@@ -10,6 +10,7 @@
 #include "TDataModule1.h"
 #include "TFormNewAccount.h"
 #include "TableModel.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,21 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The wait cursor for the length of a scope, as long operations show it.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 QString resolved(const QString& path) {
     const QFileInfo info(path);

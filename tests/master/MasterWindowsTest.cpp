@@ -3,6 +3,7 @@
 #include "GridDelegate.h"
 #include "MasterFixture.h"
 #include "ModelRoles.h"
+#include "ModelRows.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
 #include "ReferenceListWindows.h"
@@ -36,13 +37,6 @@ namespace {
 template <typename W> std::unique_ptr<W> make(W* w) {
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     return std::unique_ptr<W>(w);
-}
-
-int rowOf(TableModel* model, const QString& field, const QString& value) {
-    for (int r = 0; r < model->recordCount(); ++r)
-        if (model->rowValue(r, field).toString() == value)
-            return r;
-    return -1;
 }
 
 } // namespace

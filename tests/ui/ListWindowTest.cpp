@@ -8,6 +8,7 @@
 #include "FakeShell.h"
 #include "ListPane.h"
 #include "MasterDetailLink.h"
+#include "ModelRows.h"
 #include "RecordNavigator.h"
 #include "StatusPanels.h"
 #include "TableModel.h"
@@ -88,13 +89,6 @@ QStringList names(TableModel* staff) {
         all << staff->rowValue(r, QStringLiteral("name")).toString();
     all.sort();
     return all;
-}
-
-int rowOf(TableModel* model, const QString& field, const QString& value) {
-    for (int r = 0; r < model->recordCount(); ++r)
-        if (model->rowValue(r, field).toString() == value)
-            return r;
-    return -1;
 }
 
 } // namespace
