@@ -152,6 +152,18 @@ bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& tar
     return true;
 }
 
+bool CompactDatabaseOver(TDataModule1& dm, const QString& source, const QString& target) {
+    const QString fresh = target + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (!CompactDatabase(dm, source, fresh))
+        return false;
+    if (!RenameOver(fresh, target)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    return true;
+}
+
 void VacuumInto(DbConnection& connection, const QString& target) {
     try {
         DbQuery q(connection);

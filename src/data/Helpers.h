@@ -34,6 +34,10 @@ bool IsValidYearMonth(const QString& text);
 // Copies a database through the engine into `target`, which must not exist.
 // The copy is complete and consistent even while the source is open.
 bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& target);
+// Like CompactDatabase, but into a target that may exist: the copy is made
+// beside it first and replaces it only when complete, so a failed copy leaves
+// the earlier file as it was.
+bool CompactDatabaseOver(TDataModule1& dm, const QString& source, const QString& target);
 // Writes a complete, consistent copy of the database open on `connection` to
 // `target` through the engine and flushes it to disk. `target` must not exist.
 // Throws DbError, leaving no file behind.

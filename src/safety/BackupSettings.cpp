@@ -55,10 +55,9 @@ ExitBackup backUpAtExit(TDataModule1& dm, const AppState& state) {
         return ExitBackup::NotDue;
     if (dm.ADOConnection1.isOpen())
         dm.ADOConnection1.close();
+    // The day's earlier copy is replaced only by a complete new one.
     const QString file = exitBackupFile(setting->folder, state.accountName, TodayYmd());
-    if (QFileInfo::exists(file))
-        QFile::remove(file);
-    return CompactDatabase(dm, accountFilePath(state), file) ? ExitBackup::Done : ExitBackup::Failed;
+    return CompactDatabaseOver(dm, accountFilePath(state), file) ? ExitBackup::Done : ExitBackup::Failed;
 }
 
 } // namespace BackupSettings

@@ -63,9 +63,9 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
             messages.show(QStringLiteral("请更换保存位置或删除后，再操作"));
             return;
         }
-        QFile::remove(target);
     }
-    const bool done = CompactDatabase(dm, source, target);
+    // An existing file is replaced only by a complete new copy.
+    const bool done = CompactDatabaseOver(dm, source, target);
     wait.restore();
     messages.show(done ? QStringLiteral("备份成功") : QStringLiteral("备份操作失败"));
     runShowingErrors(messages, [&dm] { dm.ADOConnection1.ensureOpen(); });

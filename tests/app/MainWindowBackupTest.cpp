@@ -138,6 +138,25 @@ TEST_F(MainWindowBackup, AFailedExitBackupIsReportedAndTheWindowStillCloses) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("备份操作失败，请检查数据备份设置")});
 }
 
+// The day's earlier backup is replaced only by a complete new one: a backup
+// that fails leaves it as it was.
+TEST_F(MainWindowBackup, AFailedExitBackupKeepsTheEarlierBackupOfTheDay) {
+    const QString dir = folder.file(QStringLiteral("自动备份/"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    setBackupRow(dir, true);
+    const QString earlier =
+        dir + Setup::kDemoSetName + QStringLiteral("帐套在") + TodayYmd() + QStringLiteral("的备份.mdb");
+    writeFileBytes(earlier, "the earlier backup");
+    auto w = makeWindow();
+    w->show();
+    // The set's file cannot be read when the copy is made.
+    state.accountFile = folder.file(QStringLiteral("不在这里/演示.mdb"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("备份操作失败，请检查数据备份设置")});
+    EXPECT_EQ(fileBytes(earlier), QByteArray("the earlier backup"));
+    EXPECT_EQ(filesIn(dir), QStringList{QFileInfo(earlier).fileName()});
+}
+
 TEST_F(MainWindowBackup, UnreadableSettingsMeanNoBackupAndNoMessage) {
     exec(QStringLiteral("drop table backup"));
     auto w = makeWindow();
