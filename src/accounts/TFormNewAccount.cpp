@@ -141,6 +141,12 @@ void TFormNewAccount::createAccountSet() {
         messages.show(QStringLiteral("源帐套不存在，无法创建新的帐套!"));
         return;
     }
+    // Refused here, so the window stays open with what was typed.
+    if (!TAccount::isUsableFileBaseName(name)) {
+        messages.show(AccountText::kBadName);
+        m_name->setFocus();
+        return;
+    }
     TAccount account(m_dm, m_services.messages, m_programFolder);
     account.fname = name;
     account.ffilename = name + QStringLiteral(".mdb");

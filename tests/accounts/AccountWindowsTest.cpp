@@ -134,6 +134,8 @@ TEST_F(AccountWindowsTest, NewAccountWindowRefusesInItsOrderAndMakesNothing) {
         {"empty name", QString(), Setup::kDemoSetName, false, QStringLiteral("请录入帐套名称"), true},
         {"source file gone", QStringLiteral("新帐套"), Setup::kCleanSetName, true,
          QStringLiteral("源帐套不存在，无法创建新的帐套!"), false},
+        {"name not usable as a file name", QStringLiteral("2024/1"), Setup::kDemoSetName, false,
+         AccountText::kBadName, true},
     };
     const QStringList files = databaseFiles();
     const int rows = registry().size();
