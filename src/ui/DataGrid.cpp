@@ -253,6 +253,25 @@ void DataGrid::setCurrentRow(int viewRow) {
     m_view->setCurrentIndex(m_proxy->index(viewRow, std::max(0, column)));
 }
 
+void DataGrid::moveToFirstEditableColumn() {
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int column = m_header->logicalIndex(visual);
+        if (m_view->isColumnHidden(column))
+            continue;
+        const int definition = column < m_definitionOfColumn.size() ? m_definitionOfColumn.at(column) : -1;
+        if (definition >= 0 && m_columns.at(definition).readOnly)
+            continue;
+        const QModelIndex index = m_proxy->index(current.row(), column);
+        if (!(index.flags() & Qt::ItemIsEditable))
+            continue;
+        m_view->setCurrentIndex(index);
+        return;
+    }
+}
+
 QList<int> DataGrid::selectedSourceRows() const {
     QList<int> rows;
     for (const QModelIndex& i : m_view->selectionModel()->selectedRows())

@@ -67,6 +67,10 @@ public:
     int currentRow() const;       // view row, -1 when none
     int currentSourceRow() const; // model row, -1 when none
     void setCurrentRow(int viewRow);
+    // Puts the cursor of the current row in its first column that takes
+    // typing (shown, not read-only, editable in the model); a new row starts
+    // there.
+    void moveToFirstEditableColumn();
     int sourceRow(int viewRow) const;
     QList<int> selectedSourceRows() const;
     QVariant value(int viewRow, const QString& field) const;

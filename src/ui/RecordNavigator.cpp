@@ -150,8 +150,10 @@ void RecordNavigator::trigger(Button button) {
         m_grid->setCurrentRow(m_grid->rowCount() - 1);
         break;
     case Insert:
-        if (model && run([model] { model->insert(); }))
+        if (model && run([model] { model->insert(); })) {
+            m_grid->moveToFirstEditableColumn();
             m_grid->view()->setFocus();
+        }
         break;
     case Delete:
         if (!model || model->currentRow() < 0)

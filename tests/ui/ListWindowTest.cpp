@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "UiServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QSplitter>
@@ -254,4 +255,22 @@ TEST_F(ListWindowTest, LeavingAGridPostsItsRowWhereThePaneAsksForIt) {
     w.deptPane->grid()->view()->setFocus();
     EXPECT_TRUE(w.staff->isEditing());
     w.staff->cancel();
+}
+
+// After 增加 the typing goes into the first column that takes it, whatever
+// column was current before.
+TEST_F(ListWindowTest, ANewRowStartsInItsFirstEditableColumn) {
+    Window w = makeWindow();
+    w.deptPane->grid()->setColumns({{QStringLiteral("code"), QStringLiteral("代码"), 6, true},
+                                    {QStringLiteral("name"), QStringLiteral("名称"), 12}});
+    ASSERT_TRUE(w.deptPane->open());
+    w.window->show();
+    DataGrid* grid = w.deptPane->grid();
+    QTableView* view = grid->view();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    w.deptPane->navigator()->findChild<QAction*>(QStringLiteral("NavInsert"))->trigger();
+    ASSERT_TRUE(w.depts->isEditing());
+    EXPECT_EQ(view->model()->headerData(view->currentIndex().column(), Qt::Horizontal).toString(),
+              QStringLiteral("名称"));
+    w.depts->cancel();
 }
