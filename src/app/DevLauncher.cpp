@@ -2,6 +2,7 @@
 // set of a program folder. It also takes screenshots for review:
 //   jjgz-launcher --home DIR [--open TFormName] [--screenshot out.png]
 #include "AppState.h"
+#include "ApplicationSetup.h"
 #include "Configuration.h"
 #include "DbError.h"
 #include "FileDialogs.h"
@@ -33,7 +34,7 @@ void openWindow(const WindowEntry& entry, WindowContext& context) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setApplicationName(kApplicationTitle);
+    PrepareApplication(app);
     const QStringList args = app.arguments();
     auto option = [&](const QString& name) {
         const int i = args.indexOf(name);

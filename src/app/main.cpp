@@ -1,5 +1,6 @@
 // The program: one instance per user, start-up to the sign-in, then the main
 // window until it is closed.
+#include "ApplicationSetup.h"
 #include "FileDialogs.h"
 #include "Helpers.h"
 #include "ProgramFolder.h"
@@ -26,9 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    app.setApplicationName(kApplicationTitle);
-    app.setApplicationDisplayName(kApplicationTitle);
-    app.setApplicationVersion(ProgramVersion());
+    PrepareApplication(app);
 
     const QStringList args = app.arguments();
     const bool benchmark = args.contains(QStringLiteral("--exit-at-sign-in"));
