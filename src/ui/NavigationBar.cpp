@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,21 +18,45 @@ namespace {
 // round button with a chevron on the right that points the way the group
 // will move when clicked.
 class GroupHeader : public QToolButton {
+    // Room left and right of the title: its indent and the chevron button.
+    static constexpr int kTextMargins = 40;
+    static constexpr int kTextFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWrapAnywhere;
+
 public:
     explicit GroupHeader(QWidget* parent) : QToolButton(parent) {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // A long title wraps onto more lines rather than being cut when the
+        // bar is narrow (as it is when its scroll bar shows).
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setAttribute(Qt::WA_Hover);
     }
 
     QSize sizeHint() const override {
-        const QFontMetrics metrics(headerFont());
-        return {metrics.horizontalAdvance(text()) + 48, std::max(26, metrics.height() + 10)};
+        const int width = QFontMetrics(headerFont()).horizontalAdvance(text()) + kTextMargins + 8;
+        return {width, heightForWidth(width)};
     }
     QSize minimumSizeHint() const override { return {60, sizeHint().height()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QRect text = QFontMetrics(headerFont())
+                               .boundingRect(QRect(0, 0, std::max(1, width - kTextMargins), 100000),
+                                             kTextFlags, this->text());
+        return std::max(26, text.height() + 10);
+    }
 
 protected:
+    // The layouts around the bar do not ask for heights by width, so the
+    // header sets its own height whenever its width changes.
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        const int height = heightForWidth(event->size().width());
+        if (height != minimumHeight())
+            setFixedHeight(height);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -57,9 +82,8 @@ protected:
         QFont font = headerFont();
         p.setFont(font);
         p.setPen(hot ? QColor(0x42, 0x8e, 0xff) : QColor(0x21, 0x5d, 0xc6));
-        const QRectF textRect = r.adjusted(10, 0, -30, 0);
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textRect.width())));
+        const QRectF textRect = r.adjusted(10, 0, 10 - kTextMargins, 0);
+        p.drawText(textRect, kTextFlags, text());
 
         // The round chevron button.
         const QPointF c(r.right() - 15, r.center().y());

@@ -94,3 +94,20 @@ TEST(NavigationBar, AnOpenGroupWithoutItemsToShowKeepsOnlyItsHeader) {
     bar.setGroupExpanded(group, false);
     EXPECT_FALSE(body->isVisible());
 }
+
+// A title longer than the bar is wide wraps: the header grows to hold every
+// line instead of cutting the title.
+TEST(NavigationBar, ALongGroupTitleWrapsInsteadOfBeingCut) {
+    NavigationBar bar;
+    const QString title = QStringLiteral("月工资表制作(含固定工资,可以选择包含计件类工资)");
+    const int longGroup = bar.addGroup(title, true);
+    const int shortGroup = bar.addGroup(QStringLiteral("查询"), true);
+    bar.resize(230, 400);
+    bar.show();
+    QCoreApplication::processEvents();
+    QToolButton* header = bar.groupHeader(longGroup);
+    const QFontMetrics metrics(header->font());
+    ASSERT_GT(metrics.horizontalAdvance(title), header->width()) << "the title must not fit on one line here";
+    EXPECT_GT(header->height(), bar.groupHeader(shortGroup)->height());
+    EXPECT_GE(header->height(), header->heightForWidth(header->width()));
+}
