@@ -100,3 +100,11 @@ QString ExecSqlChecked(const QString& sql, DbQuery& query, const SqlParams& para
 void ExecSql(const QString& sql, DbQuery& query, const SqlParams& params = {});
 
 inline const QString kSuccess = QStringLiteral("Success");
+
+// A table or column name as an SQL identifier: in double quotes, inner quotes
+// doubled, so a name can never become part of the statement's text.
+inline QString QuoteIdentifier(const QString& name) {
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}

@@ -3,6 +3,7 @@
 #include "CellText.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbQuery.h"
 #include "LazyRows.h"
 #include "ModelRoles.h"
 #include "MoneyColumns.h"
@@ -26,10 +27,7 @@ void QueryModel::sortBy(const QString& field, bool descending) {
     // Only a column the statement returns may be named; it is quoted as an
     // identifier, so no value ever becomes part of the text.
     if (const int c = fieldIndex(field); c >= 0) {
-        QString name = m_fieldNames[c];
-        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        m_orderBy =
-            QLatin1Char('"') + name + QLatin1Char('"') + (descending ? QStringLiteral(" desc") : QString());
+        m_orderBy = QuoteIdentifier(m_fieldNames[c]) + (descending ? QStringLiteral(" desc") : QString());
     }
     try {
         runQuery();

@@ -1,15 +1,7 @@
 #include "QueryTotals.h"
 
 #include "CellText.h"
-
-namespace {
-
-QString quotedName(QString name) {
-    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-} // namespace
+#include "DbQuery.h"
 
 QString QueryTotals::Sum::text() const {
     return cellText(total.toDouble(), money);
@@ -28,7 +20,7 @@ QueryTotals QueryTotals::read(DbConnection& connection, const QString& select, c
     QString sql = QStringLiteral("select count(*)");
     for (const Sum& s : sums)
         sql += QStringLiteral(", sum(cast(round(%1 * %2) as integer))")
-                   .arg(quotedName(s.field))
+                   .arg(QuoteIdentifier(s.field))
                    .arg(Money::kScale);
     sql += QStringLiteral(" from (") + select + QLatin1Char(')');
 

@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "DbQuery.h"
 #include "ModelRoles.h"
 #include "Money.h"
 #include "MoneyColumns.h"
@@ -13,12 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QString quoted(const QString& identifier) {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
 
 const QString kKeyAlias = QStringLiteral("__key");
 const QString kMasterParam = QStringLiteral(":__master");
@@ -70,15 +65,15 @@ void TableModel::setCurrencyFields(const QStringList& fields) {
 }
 
 QString TableModel::keyColumn() const {
-    return m_keyIsRowid ? QStringLiteral("rowid") : quoted(m_keyField);
+    return m_keyIsRowid ? QStringLiteral("rowid") : QuoteIdentifier(m_keyField);
 }
 
 QString TableModel::selectSql() const {
     QString sql = QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
-                  QStringLiteral(", * from ") + quoted(m_table);
+                  QStringLiteral(", * from ") + QuoteIdentifier(m_table);
     QStringList conditions;
     if (!m_masterField.isEmpty())
-        conditions << quoted(m_masterField) + QStringLiteral(" = ") + kMasterParam;
+        conditions << QuoteIdentifier(m_masterField) + QStringLiteral(" = ") + kMasterParam;
     if (!m_where.isEmpty())
         conditions << QStringLiteral("(") + m_where + QStringLiteral(")");
     if (!conditions.isEmpty())
@@ -283,8 +278,8 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
 void TableModel::reselectRow(int row, const QVariant& key) {
     DbQuery q(m_connection);
     OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
-                QStringLiteral(", * from ") + quoted(m_table) + QStringLiteral(" where ") + keyColumn() +
-                QStringLiteral(" = :key"),
+                QStringLiteral(", * from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
+                keyColumn() + QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), key}});
     if (q.isEmpty())
         return;
@@ -306,11 +301,11 @@ void TableModel::post() {
             SqlParams params;
             for (int c : m_changed) {
                 const QString p = QStringLiteral(":p%1").arg(c);
-                sets << quoted(m_fields[c]) + QStringLiteral(" = ") + p;
+                sets << QuoteIdentifier(m_fields[c]) + QStringLiteral(" = ") + p;
                 params.append({p, bindable(m_fields[c], m_buffer[c])});
             }
             params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
-            ExecSql(QStringLiteral("update ") + quoted(m_table) + QStringLiteral(" set ") +
+            ExecSql(QStringLiteral("update ") + QuoteIdentifier(m_table) + QStringLiteral(" set ") +
                         sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn() +
                         QStringLiteral(" = :key"),
                     q, params);
@@ -319,7 +314,7 @@ void TableModel::post() {
             // the row is looked for before that is said.
             if (q.rowsAffected() == 0) {
                 DbQuery exists(m_connection);
-                OpenSql(QStringLiteral("select count(*) from ") + quoted(m_table) +
+                OpenSql(QStringLiteral("select count(*) from ") + QuoteIdentifier(m_table) +
                             QStringLiteral(" where ") + keyColumn() + QStringLiteral(" = :key"),
                         exists, {{QStringLiteral(":key"), m_rows[size_t(row)].key}});
                 if (exists.asInt(0) == 0)
@@ -333,16 +328,17 @@ void TableModel::post() {
         SqlParams params;
         for (int c : m_changed) {
             const QString p = QStringLiteral(":p%1").arg(c);
-            columns << quoted(m_fields[c]);
+            columns << QuoteIdentifier(m_fields[c]);
             values << p;
             params.append({p, bindable(m_fields[c], m_buffer[c])});
         }
-        const QString sql =
-            columns.isEmpty()
-                ? QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" default values")
-                : QStringLiteral("insert into ") + quoted(m_table) + QStringLiteral(" (") +
-                      columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                      values.join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QString sql = columns.isEmpty()
+                                ? QStringLiteral("insert into ") + QuoteIdentifier(m_table) +
+                                      QStringLiteral(" default values")
+                                : QStringLiteral("insert into ") + QuoteIdentifier(m_table) +
+                                      QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(") values (") + values.join(QStringLiteral(", ")) +
+                                      QStringLiteral(")");
         ExecSql(sql, q, params);
         m_rows[size_t(row)].values = m_buffer;
         if (m_keyIsRowid) {
@@ -351,8 +347,8 @@ void TableModel::post() {
             // Through a view the new counter is not reported: the newest row
             // is the one with the largest key.
             DbQuery k(m_connection);
-            OpenSql(QStringLiteral("select max(") + quoted(m_keyField) + QStringLiteral(") from ") +
-                        quoted(m_table),
+            OpenSql(QStringLiteral("select max(") + QuoteIdentifier(m_keyField) + QStringLiteral(") from ") +
+                        QuoteIdentifier(m_table),
                     k);
             reselectRow(row, k.value(0));
         }
@@ -413,8 +409,8 @@ void TableModel::deleteCurrent() {
     if (m_state == State::Edit)
         cancel();
     DbQuery q(m_connection);
-    ExecSql(QStringLiteral("delete from ") + quoted(m_table) + QStringLiteral(" where ") + keyColumn() +
-                QStringLiteral(" = :key"),
+    ExecSql(QStringLiteral("delete from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
+                keyColumn() + QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
     dropRow(m_current);
     emit afterDelete();
