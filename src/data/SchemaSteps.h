@@ -26,6 +26,12 @@ public:
     static const SchemaSteps& program();
     // A step that runs a script of one or more statements.
     static UpgradeStep sql(const QString& script);
+    // A step that changes a constraint in a table's declaration without
+    // rebuilding the table: `before` must stand exactly once in the stored
+    // CREATE TABLE text and becomes `after`. Fit only for changes the stored
+    // rows already satisfy (a wider length check, a reference every row
+    // meets); the step checks the references and the file's integrity after it.
+    static UpgradeStep changeDeclaration(const QString& table, const QString& before, const QString& after);
 
     const QList<UpgradeStep>& of(Schema::Kind kind) const;
     // The version a file of `kind` has once every step has run on it.

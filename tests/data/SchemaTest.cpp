@@ -178,20 +178,32 @@ TEST_F(AccountSchema, RefusedDeletesChangeNothing) {
         const char* holder;
     };
     const Case cases[] = {
-        {"delete from chejian where dm = '01'", "zgqk"},
-        {"delete from pinming where dm = 'P01'", "jjgzl"},
-        {"delete from bank where id = '01'", "zgqk"},
-        {"delete from jg where id = '01'", "zgqk"},
+        {"delete from chejian where dm = '01'", "zgqk"}, {"delete from pinming where dm = 'P01'", "jjgzl"},
+        {"delete from bank where id = '01'", "zgqk"},    {"delete from jg where id = '01'", "zgqk"},
+        {"delete from gwgz where id = '01'", "zgqk"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure(c.sql), DbErrorText::relatedRecordsExist(QString::fromUtf8(c.holder))) << c.sql;
     EXPECT_EQ(
         scalar("select (select count(*) from chejian) + (select count(*) from pinming) + "
-               "(select count(*) from bank) + (select count(*) from jg) + (select count(*) from jjgzl)"),
-        2 + 1 + 1 + 1 + 1);
+               "(select count(*) from bank) + (select count(*) from jg) + (select count(*) from gwgz) + "
+               "(select count(*) from jjgzl)"),
+        2 + 1 + 1 + 1 + 1 + 1);
     // Without employees or records the deletes go through.
     exec("delete from chejian where dm = '02'");
     EXPECT_EQ(scalar("select count(*) from chejian"), 1);
+    // A job type no list holds is refused; an empty one means none.
+    EXPECT_EQ(failure("update zgqk set gwgz = '99'"),
+              DbErrorText::relatedRecordRequired(QStringLiteral("gwgz")));
+    exec("update zgqk set gwgz = ''");
+    EXPECT_EQ(scalar("select count(*) from zgqk where gwgz is null"), 1);
+}
+
+TEST_F(AccountSchema, NativePlacesTakeFiftyCharacters) {
+    exec("insert into jg(id, name) values('02', '浙江省温州市鹿城区五马街道')");
+    exec("insert into jg(id, name) values('03', replace(hex(zeroblob(50)), '00', '浙'))");
+    EXPECT_EQ(failure("insert into jg(id, name) values('04', replace(hex(zeroblob(51)), '00', '浙'))"),
+              DbErrorText::valueTooLong(QStringLiteral("name")));
 }
 
 TEST_F(AccountSchema, DuplicateCodesAreRefused) {

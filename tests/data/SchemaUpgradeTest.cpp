@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(SchemaUpgradeTest, ReleasedFilesOpenWithTheirDataAndStayUntouched) {
+TEST_F(SchemaUpgradeTest, ReleasedFilesOpenWithTheirDataUpgradedOnlyWhenOlder) {
     struct Check {
         const char* sql;
         const char* expected;
@@ -167,6 +167,10 @@ TEST_F(SchemaUpgradeTest, ReleasedFilesOpenWithTheirDataAndStayUntouched) {
         TempFolder caseFolder;
         const QString path = lay(c.fixture, caseFolder);
         const QByteArray before = fileBytes(path);
+        const Schema::Kind kind =
+            c.fixture.script == kSystemDatabase.script ? Schema::Kind::System : Schema::Kind::Account;
+        const bool current = userVersion(path) == Schema::version(kind);
+        messages.clear();
         {
             TDataModule1 dm(messages, kPassword);
             dm.openDatabase(dm.*c.connection, path);
@@ -178,9 +182,12 @@ TEST_F(SchemaUpgradeTest, ReleasedFilesOpenWithTheirDataAndStayUntouched) {
             q.close();
             dm.closeAll();
         }
-        EXPECT_EQ(fileBytes(path), before);
-        EXPECT_FALSE(QFile::exists(copyOf(path)));
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u("\n")).toStdString();
+        // A current file is left alone; an older one is brought up to date once,
+        // after a safety copy, and says so.
+        EXPECT_EQ(fileBytes(path) == before, current);
+        EXPECT_EQ(QFile::exists(copyOf(path)), !current);
+        EXPECT_EQ(messages.texts().size(), current ? 0 : 1) << messages.texts().join(u("\n")).toStdString();
+        EXPECT_EQ(userVersion(path), Schema::version(kind));
     }
 }
 
