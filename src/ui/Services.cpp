@@ -31,15 +31,31 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 
 } // namespace
 
+QWidget* DialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* chosen = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isVisible() || widget->isMinimized() || type == Qt::Popup || type == Qt::ToolTip ||
+            type == Qt::SplashScreen)
+            continue;
+        if (!chosen || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            chosen = widget;
+    }
+    return chosen;
+}
+
 void WidgetMessages::showMessage(const QString& text, const QString& caption, MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, DialogParent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool WidgetMessages::askQuestion(const QString& text, const QString& caption, MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     box.setDefaultButton(QMessageBox::No);
@@ -48,8 +64,7 @@ bool WidgetMessages::askQuestion(const QString& text, const QString& caption, Me
 
 int WidgetMessages::chooseOption(const QString& text, const QStringList& options, const QString& caption) {
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(QApplication::activeWindow(), caption, text, options, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(DialogParent(), caption, text, options, 0, false, &ok);
     return ok ? int(options.indexOf(chosen)) : -1;
 }
 
