@@ -39,6 +39,17 @@ QString TAccount::registeredPath(const QString& filepath, const QString& filenam
     return (isProgramFolderAlias(filepath) ? programFolder : filepath) + filename;
 }
 
+QString TAccount::registryFolder(const QString& folder) const {
+    // Sets in the program folder are registered under its short form, as the
+    // installed ones are, so the registry stays right when the folder moves.
+    if (resolved(folder) == resolved(m_programFolder))
+        return kDotSlash;
+    QString cleaned = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!cleaned.endsWith(QLatin1Char('/')))
+        cleaned += QLatin1Char('/');
+    return cleaned;
+}
+
 bool TAccount::isUsableFileBaseName(const QString& name) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : name)
@@ -83,7 +94,7 @@ bool TAccount::New(const QString& sourceDb) {
                        {{QStringLiteral(":name"), fname},
                         {QStringLiteral(":filename"), ffilename},
                         {QStringLiteral(":memo"), fmemo},
-                        {QStringLiteral(":filepath"), fpath}}) != kSuccess) {
+                        {QStringLiteral(":filepath"), registryFolder(fpath)}}) != kSuccess) {
         other.close();
         QFile::remove(target);
         return false;
@@ -212,7 +223,7 @@ bool TAccount::registerFile(const QString& fileName, const QString& name, const 
                           {{QStringLiteral(":name"), name},
                            {QStringLiteral(":filename"), file},
                            {QStringLiteral(":memo"), memo},
-                           {QStringLiteral(":filepath"), folder}}) == kSuccess;
+                           {QStringLiteral(":filepath"), registryFolder(folder)}}) == kSuccess;
 }
 
 void TAccount::Del() {

@@ -74,6 +74,9 @@ public:
 private:
     void prune();
     bool registerFile(const QString& fileName, const QString& name, const QString& memo);
+    // The registry's "位置" for a folder: "./" for the program folder, else
+    // the absolute folder ending in "/".
+    QString registryFolder(const QString& folder) const;
 
     TDataModule1& m_dm;
     Messages& m_messages;

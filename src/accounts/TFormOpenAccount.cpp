@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -135,6 +136,9 @@ TFormOpenAccount::TFormOpenAccount(TDataModule1& dm, AppState& state, UiServices
     connect(m_grid, &DataGrid::currentRowChanged, this, &TFormOpenAccount::showMemo);
 
     runShowingErrors(services.messages, [this] { m_table->open(); });
+    // The set in use stands selected, so "确定" alone never switches sets.
+    if (!selectName(m_state.accountName) && !m_state.accountFile.isEmpty())
+        selectFile(accountFilePath(m_state));
     showMemo();
     resize(1000, 520);
 }
@@ -170,6 +174,19 @@ QString TFormOpenAccount::selectedPath() const {
                                     m_state.programFolder);
 }
 
+bool TFormOpenAccount::selectName(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        if (m_grid->value(row, QStringLiteral("name")).toString() == name) {
+            m_grid->setCurrentRow(row);
+            showMemo();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TFormOpenAccount::selectFile(const QString& path) {
     const QString wanted = resolved(path);
     for (int row = 0; row < m_grid->rowCount(); ++row) {
@@ -189,13 +206,15 @@ void TFormOpenAccount::newAccountSet() {
     const QString source =
         m_grid->currentRow() < 0 ? QString() : m_grid->currentValue(QStringLiteral("name")).toString();
     TFormNewAccount form(m_dm, m_state.programFolder, m_services, source, this);
-    form.exec();
+    const bool made = form.exec() == QDialog::Accepted;
     reload();
+    if (made)
+        selectName(form.nameEdit()->text());
 }
 
 void TFormOpenAccount::openOtherAccountSet() {
-    const QString file = m_services.fileDialogs.openFile(
-        this, QStringLiteral("打开帐套文件"), m_state.programFolder, QStringLiteral("MDB Files (*.mdb)"));
+    const QString file = m_services.fileDialogs.openFile(this, QStringLiteral("打开帐套文件"),
+                                                         m_state.programFolder, FileFilters::kAccountFiles);
     if (file.isEmpty())
         return;
     TAccount account(m_dm, m_services.messages, m_state.programFolder);

@@ -50,6 +50,8 @@ private:
     void showMemo();
     // Moves to the row of the set stored in `path`; false when none.
     bool selectFile(const QString& path);
+    // Moves to the row of the set registered as `name`; false when none.
+    bool selectName(const QString& name);
     QString selectedPath() const;
 
     TDataModule1& m_dm;

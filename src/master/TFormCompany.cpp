@@ -111,7 +111,7 @@ void TFormCompany::beginEdit() {
 
 void TFormCompany::loadPicture() {
     const QString path = m_services.fileDialogs.openFile(this, QStringLiteral("Open picture"), QString(),
-                                                         QStringLiteral("All (*.jpg);;*.jpg (*.jpg)"));
+                                                         FileFilters::kJpegPictures);
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -120,6 +120,12 @@ void TFormCompany::loadPicture() {
         return;
     }
     const QByteArray bytes = file.readAll();
+    // A file that is no JPEG picture would replace the stored logo with bytes
+    // nothing can show.
+    if (!IsPictureOfKind(bytes, int(PictureKind::Jpeg))) {
+        m_services.messages.show(QStringLiteral("所选文件不是JPEG图片，公司图片没有改变：") + path);
+        return;
+    }
     if (!runShowingErrors(m_services.messages, [this, &bytes] {
             m_table->setValue(QStringLiteral("picture"), bytes);
             m_table->post();

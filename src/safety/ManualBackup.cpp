@@ -32,8 +32,8 @@ void BackUpManually(WindowContext& context, QWidget* parent) {
     messages.show(QStringLiteral("备份数据需要单用户操作，请确认其它用户已经退出！"));
     const QString proposed =
         state.accountName + QStringLiteral("的备份") + TodayYmd() + QStringLiteral(".mdb");
-    const QString target =
-        context.services.fileDialogs.saveFile(parent, QStringLiteral("数据备份"), proposed, QString());
+    const QString target = context.services.fileDialogs.saveFile(parent, QStringLiteral("数据备份"), proposed,
+                                                                 FileFilters::kAccountFiles);
     if (target.isEmpty())
         return;
 

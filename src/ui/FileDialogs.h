@@ -4,6 +4,13 @@
 
 class QWidget;
 
+// The filters the program's file dialogs show, each with "所有文件 (*)" last.
+namespace FileFilters {
+inline const QString kAccountFiles = QStringLiteral("帐套文件 (*.mdb);;所有文件 (*)");
+inline const QString kJpegPictures = QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)");
+inline const QString kPdfFiles = QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)");
+} // namespace FileFilters
+
 // Open, save and folder dialogs. Windows ask through this interface so that
 // tests can script the answers. An empty result means the user cancelled.
 class FileDialogs {

@@ -38,18 +38,20 @@ void PicturePane::rescale() {
     setPixmap(m_picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+bool IsPictureOfKind(const QByteArray& data, int kind) {
+    const char* format = kind == int(PictureKind::Bitmap) ? "BMP"
+                         : kind == int(PictureKind::Jpeg) ? "JPEG"
+                                                          : nullptr;
+    QImage image;
+    return format && !data.isEmpty() && image.loadFromData(data, format);
+}
+
 void LoadPictureFromField(PicturePane* pane, const QVariant& blob, int kind) {
     pane->clearPicture();
     if (blob.isNull())
         return;
     const QByteArray data = blob.toByteArray();
-    const char* format = kind == int(PictureKind::Bitmap) ? "BMP"
-                         : kind == int(PictureKind::Jpeg) ? "JPEG"
-                                                          : nullptr;
-    if (!format)
-        return;
-    QImage image;
-    if (image.loadFromData(data, format))
+    if (IsPictureOfKind(data, kind))
         pane->setImageData(data);
 }
 

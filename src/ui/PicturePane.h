@@ -28,6 +28,10 @@ private:
 // Picture kinds stored in blob fields.
 enum class PictureKind { Bitmap = 1, Jpeg = 2 };
 
+// Whether the bytes are a whole picture of the kind (1 bitmap, 2 JPEG), as a
+// picture field must hold before it is stored.
+bool IsPictureOfKind(const QByteArray& data, int kind);
+
 // Shows the picture stored in a blob value: cleared for null, a kind other
 // than 1 (bitmap) or 2 (JPEG), or bytes that are no picture of that kind.
 void LoadPictureFromField(PicturePane* pane, const QVariant& blob, int kind);

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "FileDialogs.h"
 
 #include "DataGrid.h"
 #include "Setup.h"
@@ -200,7 +201,7 @@ TEST_F(AccountWindowsTest, NewAccountWindowPassesEachBoxToTheNewSet) {
             EXPECT_EQ(rows, countIn(demoFile(), table));
         const Registered row = registered(name);
         EXPECT_EQ(row.filename, name + QStringLiteral(".mdb"));
-        EXPECT_EQ(row.filepath, folder.path());
+        EXPECT_EQ(row.filepath, QStringLiteral("./"));
         EXPECT_EQ(row.memo, QStringLiteral("第一行\n第二行"));
     }
 }
@@ -211,6 +212,8 @@ TEST_F(AccountWindowsTest, ManagerListsTheRegistryAndShowsTheChosenSetsDescripti
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     DataGrid* grid = w->grid();
     EXPECT_EQ(gridNames(grid), QStringList({Setup::kCleanSetName, Setup::kDemoSetName}));
+    // The set in use stands selected, so "确定" alone never switches sets.
+    EXPECT_EQ(grid->currentRow(), rowOf(grid, Setup::kDemoSetName));
     struct Column {
         const char* field;
         const char* title;
@@ -340,7 +343,7 @@ TEST_F(AccountWindowsTest, ManagerOpensAnotherFileAndSelectsItsRow) {
         EXPECT_EQ(grid->currentValue(QStringLiteral("name")).toString(), c.selected);
         EXPECT_EQ(w->memo()->toPlainText(), registered(c.selected).memo);
     }
-    EXPECT_EQ(fileDialogs.filters().last(), QStringLiteral("MDB Files (*.mdb)"));
+    EXPECT_EQ(fileDialogs.filters().last(), FileFilters::kAccountFiles);
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -409,7 +412,11 @@ TEST_F(AccountWindowsTest, ManagerMakesANewSetFromTheChosenOneAndListsIt) {
     });
     w->action(QStringLiteral("ActionNew"))->trigger();
     EXPECT_EQ(shownSource, Setup::kDemoSetName);
-    EXPECT_NE(rowOf(grid, QStringLiteral("二〇二五年")), -1);
+    // The new set stands selected and lies, like the installed ones, in the program folder.
+    const int made = rowOf(grid, QStringLiteral("二〇二五年"));
+    ASSERT_NE(made, -1);
+    EXPECT_EQ(grid->currentRow(), made);
+    EXPECT_EQ(grid->value(made, QStringLiteral("filepath")).toString(), QStringLiteral("./"));
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("二〇二五年.mdb"))).isFile());
     EXPECT_EQ(countIn(folder.file(QStringLiteral("二〇二五年.mdb")), QStringLiteral("zgqk")),
               countIn(demoFile(), QStringLiteral("zgqk")));

@@ -151,7 +151,7 @@ TEST_F(TAccountTest, NewSetKeepsWhatItsFlagsSayAndEmptiesTheRest) {
 
         const Registered row = registered(name);
         EXPECT_EQ(row.filename, name + QStringLiteral(".mdb"));
-        EXPECT_EQ(row.filepath, folder.path());
+        EXPECT_EQ(row.filepath, QStringLiteral("./"));
         EXPECT_EQ(row.memo, memo);
     }
     // The source is only read.

@@ -1,3 +1,4 @@
+#include "FileDialogs.h"
 #include "MainWindowFixture.h"
 
 #include "DbConnection.h"
@@ -295,7 +296,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
             }
         EXPECT_EQ(fileDialogs.proposals().last(),
                   QStringLiteral("演示的备份") + TodayYmd() + QStringLiteral(".mdb"));
-        EXPECT_EQ(fileDialogs.filters().last(), QString());
+        EXPECT_EQ(fileDialogs.filters().last(), FileFilters::kAccountFiles);
         if (c.backupMade) {
             const BackupCheck check = inspect(messages, path);
             EXPECT_EQ(check.integrity, QStringLiteral("ok"));

@@ -13,6 +13,7 @@
 #include "TFormCpgxsz.h"
 #include "TFormCygxsz.h"
 #include "TableModel.h"
+#include "TestFiles.h"
 #include "TitleHeader.h"
 
 #include <QAbstractItemView>
@@ -399,6 +400,23 @@ TEST_F(MasterFixture, CompanyCancelRestoresAndPictureIsStored) {
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Save")), Qt::LeftButton);
     EXPECT_TRUE(title.startsWith(QStringLiteral("晨星 计件工资管理系统")));
     EXPECT_TRUE(messages.shown().isEmpty());
+
+    // A file that is no JPEG picture is refused and the stored logo stays.
+    const auto storedPicture = [this] {
+        DbQuery q(dm.ADOConnection1);
+        OpenSql(QStringLiteral("select picture from company"), q);
+        return q.value(0).toByteArray();
+    };
+    const QByteArray stored = storedPicture();
+    ASSERT_FALSE(stored.isEmpty());
+    const QString notAPicture = folder.file(QStringLiteral("not-a-logo.jpg"));
+    writeFileBytes(notAPicture, QByteArrayLiteral("not a jpeg"));
+    fileDialogs.scriptAnswer(notAPicture);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("GetPicture")), Qt::LeftButton);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("所选文件不是JPEG图片，公司图片没有改变")));
+    EXPECT_EQ(storedPicture(), stored);
+    EXPECT_TRUE(w->picture()->hasPicture());
 }
 
 TEST_F(MasterFixture, WorkshopExportIsAWorkbookInTheCurrentFolder) {
