@@ -2,9 +2,11 @@
 
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "PdfTextLayer.h"
 #include "WidgetMessages.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -429,8 +431,10 @@ bool writePdf(const GridSnapshot& grid, const GridPrintOptions& options, const Q
         return false;
     }
     int pages = 0;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(layout);
         writer.setTitle(options.heading);
         writer.setCreator(kApplicationTitle);
@@ -442,7 +446,10 @@ bool writePdf(const GridSnapshot& grid, const GridPrintOptions& options, const Q
             *error = QStringLiteral("无法生成PDF页面");
         return false;
     }
-    if (!file.commit()) {
+    // Search and copy in a viewer must find 工 and 车, not the radicals that
+    // share their glyphs.
+    const QByteArray text = WithIdeographsForRadicals(pdf.data());
+    if (file.write(text) != text.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -472,6 +479,11 @@ int GridPrinter::print(QPagedPaintDevice* device) const {
         job.paintPage(painter, page);
     }
     painter.end();
+    // Printed to a PDF file through the print dialog: the same text layer as
+    // "保存为PDF" gives.
+    if (auto* printer = dynamic_cast<QPrinter*>(device);
+        printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        CorrectPdfFileText(printer->outputFileName());
     return job.pageCount();
 }
 
@@ -524,8 +536,8 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
             const QString proposed = QDir::current().absoluteFilePath(
                 pdfFileBase(options.heading.isEmpty() ? windowTitle : options.heading) +
                 QStringLiteral(".pdf"));
-            QString path = dialogs.saveFile(&preview, QStringLiteral("保存为PDF"), proposed,
-                                            QStringLiteral("PDF 文件 (*.pdf)"));
+            QString path =
+                dialogs.saveFile(&preview, QStringLiteral("保存为PDF"), proposed, FileFilters::kPdfFiles);
             if (path.isEmpty())
                 return;
             if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)

@@ -1,5 +1,6 @@
 #include "GridPrinter.h"
 #include "GridTestData.h"
+#include "PdfTextLayer.h"
 
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
@@ -12,6 +13,7 @@
 #include <QFontDatabase>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -93,6 +95,45 @@ TEST_F(GridPrintTest, LongListPrintsOnSeveralPagesWithHeadingHeadersTitlesAndFoo
     EXPECT_TRUE(pages.last().contains(QStringLiteral("浙江杭州")));
 }
 
+TEST_F(GridPrintTest, PdfTextReadsAsTheIdeographsPrinted) {
+    GridSnapshot grid = employeeSnapshot(3);
+    GridPrintOptions options = employeeListOptions();
+    options.heading = QStringLiteral("加工车间设置");
+    const QString path = folder.file(QStringLiteral("车间.pdf"));
+    ASSERT_TRUE(printGridToPdf(grid, options, path));
+    const QString text = pdfPages(path).join(QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("加工车间设置")));
+    for (const QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << QString(c).toStdString();
+}
+
+TEST(PdfTextLayer, OnlyDestinationRadicalsOfToUnicodeMapsChange) {
+    EXPECT_EQ(IdeographForRadical(0x2F2F), char32_t(0x5DE5)); // 工, a Kangxi radical
+    EXPECT_EQ(IdeographForRadical(0x2ECB), char32_t(0x8F66)); // 车, a supplementary radical
+    EXPECT_EQ(IdeographForRadical(0x2F3E), char32_t(0x6237)); // 户 as the simplified face draws it
+    EXPECT_EQ(IdeographForRadical(0x5DE5), char32_t(0));
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Glyph arrays and single glyphs: destinations change, glyph codes never.
+        {"2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<52A0> <2F2F> <2ECB>]\nendbfrange",
+         "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<52A0> <5DE5> <8F66>]\nendbfrange"},
+        {"1 beginbfchar\n<2F2F> <2F2F>\nendbfchar", "1 beginbfchar\n<2F2F> <5DE5>\nendbfchar"},
+        {"1 beginbfrange\n<2F2F> <2F2F> <2ECB>\nendbfrange",
+         "1 beginbfrange\n<2F2F> <2F2F> <8F66>\nendbfrange"},
+        // A run mapped from one start would move as a whole: it stays.
+        {"1 beginbfrange\n<0005> <0006> <2F2F>\nendbfrange",
+         "1 beginbfrange\n<0005> <0006> <2F2F>\nendbfrange"},
+        // Outside the maps nothing is touched.
+        {"<2F2F> Tj", "<2F2F> Tj"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithIdeographsForRadicals(c.before), QByteArray(c.after)) << c.before;
+    }
+}
+
 TEST_F(GridPrintTest, RowsAndFooterAreSplitOverPagesWithoutLossAndTheFooterNeverStandsAlone) {
     // How many rows the first two pages hold, from a long print.
     const QString longPath = folder.file(QStringLiteral("long.pdf"));
@@ -150,12 +191,15 @@ TEST_F(GridPrintTest, OnlyThePagesInTheDevicesRangesArePainted) {
     const QString path = folder.file(QStringLiteral("range.pdf"));
     int pages = 0;
     {
-        QPdfWriter writer(path);
-        writer.setPageLayout(GridPrinter::defaultPageLayout(QPageLayout::Portrait));
+        // A printer printing to a PDF file, as the print dialog sets it up.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(GridPrinter::defaultPageLayout(QPageLayout::Portrait));
         QPageRanges ranges;
         ranges.addPage(2);
-        writer.setPageRanges(ranges);
-        pages = GridPrinter(employeeSnapshot(300), employeeListOptions()).print(&writer);
+        printer.setPageRanges(ranges);
+        pages = GridPrinter(employeeSnapshot(300), employeeListOptions()).print(&printer);
     }
     ASSERT_GT(pages, 2);
     const QStringList printed = pdfPages(path);

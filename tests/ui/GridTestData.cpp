@@ -1,9 +1,6 @@
 #include "GridTestData.h"
 
-#include <QFont>
-#include <QHash>
 #include <QProcess>
-#include <QRawFont>
 
 GridSnapshot wageSnapshot(int rowCount) {
     GridSnapshot grid;
@@ -93,52 +90,13 @@ ToolOutput runTool(const QString& program, const QStringList& arguments) {
     return result;
 }
 
-namespace {
-
-// PDF text extraction may give a Chinese character as the radical that shares
-// its glyph in the font (⼯ for 工, ⻋ for 车): the PDF writer maps each glyph
-// back to the lowest code point that uses it. This maps such radicals back to
-// the ideographs drawn with the same glyph in the Chinese faces installed.
-QString unifyRadicals(const QString& text) {
-    static const QHash<char32_t, char32_t> ideographs = [] {
-        QHash<char32_t, char32_t> map;
-        for (const char* family : {"Noto Serif CJK SC", "Noto Sans CJK SC"}) {
-            for (const bool bold : {false, true}) {
-                QFont font(QString::fromLatin1(family));
-                font.setBold(bold);
-                const QRawFont raw = QRawFont::fromFont(font);
-                auto glyphOf = [&raw](char32_t c) {
-                    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-                    return glyphs.isEmpty() ? 0u : glyphs.first();
-                };
-                QHash<quint32, char32_t> byGlyph;
-                for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) {
-                    if (const quint32 g = glyphOf(c); g && !byGlyph.contains(g))
-                        byGlyph.insert(g, c);
-                }
-                for (char32_t r = 0x2E80; r <= 0x2FDF; ++r) {
-                    if (const quint32 g = glyphOf(r); g && byGlyph.contains(g))
-                        map.insert(r, byGlyph.value(g));
-                }
-            }
-        }
-        return map;
-    }();
-    QList<uint> chars = text.toUcs4();
-    for (uint& c : chars)
-        c = ideographs.value(char32_t(c), char32_t(c));
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
-}
-
-} // namespace
-
 QStringList pdfPages(const QString& pdfPath) {
     const ToolOutput text =
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
                                               QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
     if (text.exitCode != 0)
         return {};
-    QStringList pages = unifyRadicals(QString::fromUtf8(text.out)).split(u'\f');
+    QStringList pages = QString::fromUtf8(text.out).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

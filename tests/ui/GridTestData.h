@@ -32,8 +32,8 @@ struct ToolOutput {
 // Runs a program to completion and returns its exit code and output.
 ToolOutput runTool(const QString& program, const QStringList& arguments);
 
-// The text of each page of a PDF, laid out, from pdftotext; radicals that
-// stand for ideographs are read as the ideographs.
+// The text of each page of a PDF, laid out, from pdftotext, as a viewer's
+// search and copy read it.
 QStringList pdfPages(const QString& pdfPath);
 
 // Readable QString values in test failure messages.
