@@ -163,6 +163,37 @@ int main(int argc, char** argv) {
                         run, o.totalMs, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0);
         }
         std::printf("with footer: median %.1f ms to the first screen\n", median(footers));
+
+        // A title click on a text column sorts every record in pinyin order in
+        // SQL; a bare query sorting by code points shows what the order costs.
+        for (int run = 1; run <= 3; ++run) {
+            QElapsedTimer bare;
+            bare.start();
+            QSqlQuery q(dm.ADOConnection1.database());
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("select * from (") + kSql + QStringLiteral(") order by 姓名"));
+            for (int rows = 0; rows < 100 && q.next(); ++rows)
+                for (int c = 0; c < q.record().count(); ++c)
+                    q.value(c);
+            const double bareMs = bare.nsecsElapsed() / 1e6;
+            q.finish();
+
+            QueryWindow window(services, dm.ADOConnection1, QStringLiteral("计件工作量查询"), kSql, kColumns);
+            window.setAttribute(Qt::WA_DeleteOnClose, false);
+            if (!window.open())
+                throw DbError(QStringLiteral("the list could not be read"));
+            window.resize(1200, 800);
+            window.show();
+            window.grab();
+            QElapsedTimer sorting;
+            sorting.start();
+            window.model()->sortBy(QStringLiteral("姓名"), false);
+            window.grab();
+            std::printf(
+                "title click on 姓名 %d: pinyin order %8.1f ms to the sorted first screen; bare query "
+                "in code-point order, first 100 rows %8.1f ms\n",
+                run, sorting.nsecsElapsed() / 1e6, bareMs);
+        }
         return 0;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

@@ -1,6 +1,7 @@
 #include "SqlFunctions.h"
 
 #include "DateText.h"
+#include "TextCollation.h"
 
 #include <sqlite3.h>
 
@@ -62,5 +63,6 @@ bool registerSqlFunctions(sqlite3* handle) {
                SQLITE_OK &&
            sqlite3_create_function(handle, "day", 1, det, nullptr, dayFunc, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(handle, "now", 0, SQLITE_UTF8, nullptr, nowFunc, nullptr, nullptr) ==
-               SQLITE_OK;
+               SQLITE_OK &&
+           TextCollation::registerOn(handle);
 }

@@ -7,6 +7,7 @@
 #include "LazyRows.h"
 #include "ModelRoles.h"
 #include "MoneyColumns.h"
+#include "TextCollation.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,7 +28,10 @@ void QueryModel::sortBy(const QString& field, bool descending) {
     // Only a column the statement returns may be named; it is quoted as an
     // identifier, so no value ever becomes part of the text.
     if (const int c = fieldIndex(field); c >= 0) {
-        m_orderBy = QuoteIdentifier(m_fieldNames[c]) + (descending ? QStringLiteral(" desc") : QString());
+        // Text in pinyin order, each row's key computed once; numbers and dates keep
+        // their own order.
+        m_orderBy = TextCollation::kSqlKeyFunction + QLatin1Char('(') + QuoteIdentifier(m_fieldNames[c]) +
+                    QLatin1Char(')') + (descending ? QStringLiteral(" desc") : QString());
     }
     try {
         runQuery();

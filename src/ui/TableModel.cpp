@@ -9,6 +9,7 @@
 #include "Money.h"
 #include "MoneyColumns.h"
 #include "NumberText.h"
+#include "TextCollation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,36 @@ bool lessThan(const QVariant& a, const QVariant& b) {
     const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Int || tb == QMetaType::Double;
     if (na && nb)
         return a.toDouble() < b.toDouble();
-    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    return TextCollation::compare(a.toString(), b.toString()) < 0;
 }
+
+// A value's place in a sorted column: empty values first, then numbers by
+// value, then text in the collation's order.
+struct SortKey {
+    explicit SortKey(const QVariant& value) {
+        if (value.isNull()) {
+            rank = 0;
+            return;
+        }
+        const int type = value.metaType().id();
+        if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double) {
+            rank = 1;
+            number = value.toDouble();
+        } else {
+            rank = 2;
+            text = TextCollation::sortKey(value.toString());
+        }
+    }
+    bool operator<(const SortKey& other) const {
+        if (rank != other.rank)
+            return rank < other.rank;
+        return rank == 1 ? number < other.number : text < other.text;
+    }
+
+    int rank = 0;
+    double number = 0;
+    QByteArray text;
+};
 
 } // namespace
 
@@ -475,13 +504,14 @@ void TableModel::sortBy(const QString& field, bool descending) {
         std::stable_sort(m_rows.begin(), m_rows.end(),
                          [](const Row& a, const Row& b) { return lessThan(a.key, b.key); });
     } else {
-        // Sort the rows by their values in the field (calculated ones too).
-        std::vector<std::pair<QVariant, size_t>> order;
+        // Sort the rows by their values in the field (calculated ones too),
+        // each value's sort key computed once.
+        std::vector<std::pair<SortKey, size_t>> order;
         order.reserve(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i)
-            order.emplace_back(rowValue(int(i), field), i);
+            order.emplace_back(SortKey(rowValue(int(i), field)), i);
         std::stable_sort(order.begin(), order.end(), [descending](const auto& a, const auto& b) {
-            return descending ? lessThan(b.first, a.first) : lessThan(a.first, b.first);
+            return descending ? b.first < a.first : a.first < b.first;
         });
         std::vector<Row> sorted;
         sorted.reserve(m_rows.size());

@@ -7,12 +7,15 @@
 #include "TDataModule1.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "TextCollation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,47 @@ TEST_F(Engine, OpenSetsPragmasAndFunctions) {
     EXPECT_EQ(q.asInt(2), 5);
     EXPECT_TRUE(q.value(3).isNull());
     EXPECT_LE(qAbs(q.asDateTime(4).secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(Engine, TextSortsByPinyinWithNumbersInTheirOrder) {
+    // The order a clerk expects, and what plain code-point order gives instead.
+    const QStringList expected = {QStringLiteral("007"),  QStringLiteral("08"),    QStringLiteral("10"),
+                                  QStringLiteral("包装"), QStringLiteral("车间2"), QStringLiteral("车间10"),
+                                  QStringLiteral("上领"), QStringLiteral("上袖"),  QStringLiteral("张三")};
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    QStringList sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return TextCollation::compare(a, b) < 0; });
+    EXPECT_EQ(sorted, expected);
+    sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return TextCollation::sortKey(a) < TextCollation::sortKey(b);
+    });
+    EXPECT_EQ(sorted, expected);
+    // Texts the collation takes for equal still get one order.
+    EXPECT_LT(TextCollation::compare(QStringLiteral("001"), QStringLiteral("01")), 0);
+    EXPECT_GT(TextCollation::compare(QStringLiteral("01"), QStringLiteral("001")), 0);
+
+    // The same order in SQL on every connection; numbers are not text and stay numbers.
+    exec("create table t(v)");
+    for (const QString& text : shuffled)
+        exec("insert into t(v) values(:v)", {{QStringLiteral(":v"), text}});
+    for (const char* order : {"v collate pinyin", "pinyin_key(v)"}) {
+        OpenSql(QStringLiteral("select v from t order by ") + QString::fromLatin1(order), dm.ADOQueryComm);
+        QStringList fromSql;
+        for (auto& q = dm.ADOQueryComm; !q.eof(); q.next())
+            fromSql << q.asString(0);
+        EXPECT_EQ(fromSql, expected) << order;
+    }
+    exec("delete from t");
+    exec("insert into t(v) values(10), (9), (null), ('9')");
+    OpenSql(QStringLiteral("select quote(v) from t order by pinyin_key(v)"), dm.ADOQueryComm);
+    QStringList mixed;
+    for (auto& q = dm.ADOQueryComm; !q.eof(); q.next())
+        mixed << q.asString(0);
+    EXPECT_EQ(mixed, (QStringList{QStringLiteral("NULL"), QStringLiteral("9"), QStringLiteral("10"),
+                                  QStringLiteral("'9'")}));
 }
 
 TEST_F(Engine, OpenRefusesForeignFiles) {
