@@ -13,6 +13,10 @@ bool LoadConfiguration(AppState& state, Messages& messages, QString* databasePas
     }
     state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
     state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
+    state.support.remoteSupport =
+        ini.value(QStringLiteral("Support"), QStringLiteral("RemoteSupport")).trimmed();
+    state.support.customDevelopment =
+        ini.value(QStringLiteral("Support"), QStringLiteral("CustomDevelopment")).trimmed();
     if (databasePassword)
         *databasePassword = ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"),
                                       Installation::kDefaultDatabasePassword);

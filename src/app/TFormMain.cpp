@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -177,11 +178,17 @@ void TFormMain::createMenus() {
             if (name == QLatin1String(kSeparator)) {
                 top.entries.append(MenuEntry{menu->addSeparator(), nullptr});
             } else if (name == QLatin1String(kRemoteSupport) || name == QLatin1String(kCustomDevelopment)) {
-                const QString url =
-                    name == QLatin1String(kRemoteSupport) ? kRemoteSupportUrl : kCustomDevelopmentUrl;
+                const QString url = name == QLatin1String(kRemoteSupport) ? m_state.support.remoteSupport
+                                                                          : m_state.support.customDevelopment;
                 QAction* entry = menu->addAction(MainIcons::icon(Kind::Web), text(item.caption));
                 entry->setIconVisibleInMenu(true);
-                connect(entry, &QAction::triggered, this, [this, url] { m_services.shell.openUrl(url); });
+                // Without an address in the settings there is no page to offer.
+                entry->setVisible(!url.isEmpty());
+                connect(entry, &QAction::triggered, this, [this, url] {
+                    if (!m_services.shell.openUrl(url))
+                        m_services.messages.show(
+                            QStringLiteral("无法打开网页“%1”，请检查是否设置了默认的浏览器。").arg(url));
+                });
                 top.entries.append(MenuEntry{entry, nullptr});
             } else {
                 QAction* source = action(name);
@@ -347,7 +354,9 @@ void TFormMain::showHelp() {
         m_services.messages.show(QStringLiteral("没有发现帮助文件!"));
         return;
     }
-    m_services.shell.openFile(path);
+    if (!m_services.shell.openFile(path))
+        m_services.messages.show(QStringLiteral("无法打开帮助文件“%1”，请检查是否设置了打开网页的默认程序。")
+                                     .arg(QDir::toNativeSeparators(path)));
 }
 
 void TFormMain::showAbout() {

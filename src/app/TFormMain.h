@@ -64,11 +64,6 @@ public:
     // Panel 0 operator, 1 backup mode, 2 date.
     QString statusText(int panel) const;
 
-    inline static const QString kRemoteSupportUrl =
-        QStringLiteral("https://support.example.com/jjgz/remote.html");
-    inline static const QString kCustomDevelopmentUrl =
-        QStringLiteral("https://support.example.com/jjgz/custom.html");
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -24,6 +24,12 @@ struct AppState {
 
     QString skinFile;
 
+    // The web pages of "远程技术支持" and "定制开发" ("[Support]" of jjgz.ini);
+    // an empty address hides its menu item.
+    struct Support {
+        QString remoteSupport, customDevelopment;
+    } support;
+
     QString iniPath() const { return programFolder + Installation::kIniFileName; }
 };
 

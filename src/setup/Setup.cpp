@@ -88,6 +88,8 @@ QByteArray iniText(const AccountSet& current, const QString& currentPath, const 
     text += QStringLiteral("\n[ClientServer]\nServerName=\n");
     text += QStringLiteral("\n[DataBase]\nDataBaseName=\n");
     text += QStringLiteral("Password=") + options.databasePassword + QLatin1Char('\n');
+    // The addresses of the support pages; empty until the supplier fills them in.
+    text += QStringLiteral("\n[Support]\nRemoteSupport=\nCustomDevelopment=\n");
     return text.toUtf8();
 }
 

@@ -456,43 +456,67 @@ TEST_F(MainWindow, HiddenActionsDoNothing) {
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(MainWindow, WebPageItemsOpenTheSupportPages) {
+TEST_F(MainWindow, SupportItemsOpenTheConfiguredPagesAndHideWithoutOne) {
     struct Case {
         const char* caption;
         QString url;
     };
-    const Case cases[] = {{"远程技术支持", TFormMain::kRemoteSupportUrl},
-                          {"定制开发", TFormMain::kCustomDevelopmentUrl}};
+    const Case cases[] = {{"远程技术支持", QStringLiteral("https://help.example.org/remote")},
+                          {"定制开发", QStringLiteral("https://help.example.org/custom")}};
+    // A new installation has no addresses: the items are not offered.
+    {
+        auto w = makeWindow();
+        for (const Case& c : cases) {
+            QAction* entry = menuEntry(*w, QStringLiteral("技术支持"), QString::fromUtf8(c.caption));
+            ASSERT_NE(entry, nullptr) << c.caption;
+            EXPECT_FALSE(entry->isVisible()) << c.caption;
+        }
+    }
+    state.support.remoteSupport = cases[0].url;
+    state.support.customDevelopment = cases[1].url;
     auto w = makeWindow();
     QStringList expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         QAction* entry = menuEntry(*w, QStringLiteral("技术支持"), QString::fromUtf8(c.caption));
         ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isVisible());
         entry->trigger();
         expected << c.url;
         EXPECT_EQ(shell.openedUrls(), expected);
-        EXPECT_TRUE(QUrl(c.url).isValid());
-        EXPECT_TRUE(QUrl(c.url).host().endsWith(QStringLiteral("example.com")));
     }
-    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    // Nothing to open the page with: the user is told instead of nothing happening.
+    shell.setResult(false);
+    menuEntry(*w, QStringLiteral("技术支持"), QStringLiteral("定制开发"))->trigger();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(cases[1].url));
 }
 
-TEST_F(MainWindow, HelpOpensTheInstalledGuideOrSaysItIsMissing) {
+TEST_F(MainWindow, HelpOpensTheInstalledGuideOrSaysWhyNot) {
     auto w = makeWindow();
     const QString guide = folder.file(Installation::kHelpFileName);
     QFile file(guide);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("计件工资管理系统 使用说明")));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(page.contains(QStringLiteral("计件工资管理系统 使用说明")));
+    EXPECT_TRUE(page.contains(QStringLiteral("“演示.mdb”")));
     file.close();
 
     w->action(QStringLiteral("ActionHelp"))->trigger();
     EXPECT_EQ(shell.openedFiles(), QStringList{guide});
     EXPECT_TRUE(messages.shown().isEmpty());
 
+    shell.setResult(false);
+    w->action(QStringLiteral("ActionHelp"))->trigger();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("无法打开帮助文件")));
+    shell.setResult(true);
+    messages.clear();
+
     ASSERT_TRUE(QFile::remove(guide));
     w->action(QStringLiteral("ActionHelp"))->trigger();
-    EXPECT_EQ(shell.openedFiles(), QStringList{guide});
+    EXPECT_EQ(shell.openedFiles(), (QStringList{guide, guide}));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有发现帮助文件!")});
 }
 
