@@ -461,6 +461,14 @@ TEST_F(MasterFixture, JobTypesShowTheNameOfTheirProcess) {
         << "a process that no longer exists shows no name";
     EXPECT_EQ(w->statusText(), QStringLiteral("提示：工种对应的工序可以用于绑定职工主要操作的工序。"));
 
+    // A job type an employee has cannot be deleted: the database's refusal shows.
+    exec("update zgqk set gwgz = '02' where bh = '0001'");
+    model->setCurrentRow(rowOf(model, QStringLiteral("id"), QStringLiteral("02")));
+    w->navigator()->trigger(RecordNavigator::Delete);
+    EXPECT_EQ(messages.texts(), QStringList{DbErrorText::relatedRecordsExist(QStringLiteral("zgqk"))});
+    EXPECT_EQ(scalar("select count(*) from gwgz where id='02'"), 1);
+    messages.clear();
+
     // A failing post at close is dropped and the window closes, but not
     // silently: the refusal is shown.
     model->setCurrentRow(rowOf(model, QStringLiteral("id"), QStringLiteral("01")));
