@@ -88,7 +88,7 @@ void DbConnection::openChecked(const QString& path, const QString& password) {
     }
     const QString record = q.next() ? q.value(0).toString() : QString();
     q.finish();
-    if (!PasswordHash::verify(record, password)) {
+    if (!PasswordHash::verify(record, password, PasswordHash::Strength::Light)) {
         close();
         throw DbError(QStringLiteral("数据库密码不正确，无法打开: ") + path);
     }

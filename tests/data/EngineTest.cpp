@@ -5,6 +5,7 @@
 #include "FakeMessages.h"
 #include "Helpers.h"
 #include "OtherProgram.h"
+#include "PasswordHash.h"
 #include "Schema.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
@@ -100,6 +101,17 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         other.openForSetup(folder.file(QStringLiteral("bare.mdb")));
         Schema::runScript(other, QStringLiteral("create table t(x);"));
     }
+    // The right password, hashed at another cost than the program's own:
+    // a crafted file could set any cost the open would have to pay.
+    ASSERT_TRUE(QFile::copy(path, folder.file(QStringLiteral("costly.mdb"))));
+    {
+        DbConnection other(QStringLiteral("costly"), messages);
+        other.openForSetup(folder.file(QStringLiteral("costly.mdb")));
+        DbQuery q(other);
+        ExecSql(
+            QStringLiteral("update dbinfo set value = :hash where name = 'password'"), q,
+            {{QStringLiteral(":hash"), PasswordHash::hash(kPassword, PasswordHash::Strength::Interactive)}});
+    }
     struct Case {
         QString path;
         QString password;
@@ -110,6 +122,7 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         {junk.fileName(), kPassword, QStringLiteral("不是本系统的数据库文件")},
         {folder.file(QStringLiteral("bare.mdb")), kPassword, QStringLiteral("不是本系统的数据库文件")},
         {path, QStringLiteral("wrong"), QStringLiteral("数据库密码不正确")},
+        {folder.file(QStringLiteral("costly.mdb")), kPassword, QStringLiteral("数据库密码不正确")},
     };
     for (const auto& c : cases) {
         DbConnection connection(QStringLiteral("probe"), messages);
