@@ -18,10 +18,18 @@
 
 namespace {
 
+// Books in use elsewhere and read-only books are told in Chinese, as the
+// statements' errors are.
+[[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error) {
+    if (isBusyError(error))
+        throw DbBusyError(DbErrorText::inUse(db.databaseName()));
+    throw DbError(isReadOnlyError(error) ? DbErrorText::readOnly() : error.text());
+}
+
 QString pragmaValue(QSqlDatabase& db, const QString& statement) {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throwDbError(q.lastError(), q.lastError().text());
+        fail(db, q.lastError());
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -29,7 +37,7 @@ QString pragmaValue(QSqlDatabase& db, const QString& statement) {
 void run(QSqlDatabase db, const QString& statement) {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throwDbError(q.lastError(), q.lastError().text());
+        fail(db, q.lastError());
 }
 
 } // namespace
@@ -234,7 +242,7 @@ void DbConnection::beginTransaction() {
         throw DbError(QStringLiteral("事务已经开始"));
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
     m_inTransaction = true;
 }
 
@@ -243,7 +251,7 @@ void DbConnection::commit() {
     if (!m_inTransaction)
         throw DbError(QStringLiteral("没有开始的事务"));
     if (!db.commit())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
     m_inTransaction = false;
 }
 
@@ -253,7 +261,7 @@ void DbConnection::rollback() {
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (!db.rollback())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
 }
 
 Transaction::Transaction(DbConnection& connection) : m_connection(connection) {
