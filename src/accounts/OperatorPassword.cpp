@@ -11,7 +11,7 @@ QString storedForm(const QString& password) {
 bool matches(const QString& stored, const QString& typed) {
     if (stored.isEmpty())
         return typed.isEmpty();
-    return PasswordHash::verify(stored, typed);
+    return PasswordHash::verify(stored, typed, PasswordHash::Strength::Interactive);
 }
 
 } // namespace OperatorPassword

@@ -1,5 +1,6 @@
 #include "TAccount.h"
 
+#include "DatabaseRepair.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "Helpers.h"
@@ -176,6 +177,9 @@ bool TAccount::Open(const QString& fileName, bool needAdd) {
         q.close();
         opened = !needAdd || registerFile(fileName, name, memo);
         fname = name;
+    } catch (const DbBusyError& e) {
+        // Sound but held by another program: nothing wrong with the file.
+        m_messages.show(e.text());
     } catch (const DbError& e) {
         m_messages.show(AccountText::kOpenFailedPrefix + e.text() + QLatin1Char('\n') +
                         AccountText::kOpenFailedSuffix);
@@ -261,30 +265,19 @@ QString TAccount::GetAccountFileName() {
 }
 
 AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, const QString& programFolder) {
-    if (!QFileInfo(path).isFile())
+    switch (DatabaseRepair::repair(dm, path, programFolder + QStringLiteral("temp98532.mdb"))) {
+    case DatabaseRepair::Result::FileMissing:
         return AccountRepairResult::FileMissing;
-    const QString temp = programFolder + QStringLiteral("temp98532.mdb");
-    QFile::remove(temp);
-    dm.closeAll();
-    if (!CompactDatabase(dm, path, temp) || !DatabaseIsSound(dm, temp)) {
-        QFile::remove(temp);
-        return AccountRepairResult::Failed;
+    case DatabaseRepair::Result::InUse:
+        return AccountRepairResult::InUse;
+    case DatabaseRepair::Result::Done:
+        return AccountRepairResult::Done;
+    case DatabaseRepair::Result::CompactFailed:
+    case DatabaseRepair::Result::CopyFailed:
+    case DatabaseRepair::Result::ReplaceFailed:
+        break;
     }
-    // The file is replaced only once its pre-repair copy is safely written.
-    if (!CopyFileWhole(path, PreRepairCopyName(path))) {
-        QFile::remove(temp);
-        return AccountRepairResult::Failed;
-    }
-    // A leftover rollback journal belongs to the old file; applied to the
-    // repaired one it would corrupt it.
-    QFile::remove(path + QStringLiteral("-journal"));
-    // The path always holds either the old or the repaired file, also for a
-    // set on another file system than the program folder.
-    if (!MoveFileOver(temp, path)) {
-        QFile::remove(temp);
-        return AccountRepairResult::Failed;
-    }
-    return AccountRepairResult::Done;
+    return AccountRepairResult::Failed;
 }
 
 bool TAccount::IsRegistered(const QString& name, QString* path) {

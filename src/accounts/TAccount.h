@@ -84,12 +84,14 @@ private:
     DbQuery m_registry;
 };
 
-// Repair of an account-set file: a compacted copy replaces the file, after a
-// pre-repair copy of the file has been written to the current folder. Closes
-// the three connections. The file is replaced only when both the compacted
-// copy and the pre-repair copy are sound.
+// Repair of an account-set file (see DatabaseRepair): with exclusive use of
+// the file, a compacted copy replaces its content, after a pre-repair copy of
+// the file has been written to the current folder. Closes the three
+// connections. The file changes only when both the compacted copy and the
+// pre-repair copy are sound.
 enum class AccountRepairResult {
     FileMissing, // nothing was done
+    InUse,       // another program holds the file; nothing was done
     Failed,      // the file is unchanged
     Done,        // the file is replaced; the program must start again
 };

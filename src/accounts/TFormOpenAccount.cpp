@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "DataGrid.h"
+#include "DatabaseRepair.h"
 #include "DbError.h"
 #include "FileDialogs.h"
 #include "Messages.h"
@@ -236,11 +237,16 @@ void TFormOpenAccount::repairAccountSet() {
     if (m_grid->currentRow() < 0)
         return;
     Messages& messages = m_services.messages;
+    const QString path = selectedPath();
     WaitCursor cursor;
-    switch (RepairAccountSet(m_dm, selectedPath(), m_state.programFolder)) {
+    switch (RepairAccountSet(m_dm, path, m_state.programFolder)) {
     case AccountRepairResult::FileMissing:
         cursor.restore();
         messages.show(QStringLiteral("没有发现帐套文件!"));
+        return;
+    case AccountRepairResult::InUse:
+        cursor.restore();
+        messages.show(DatabaseRepair::inUseText(path));
         return;
     case AccountRepairResult::Failed:
         cursor.restore();

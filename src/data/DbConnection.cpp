@@ -7,6 +7,7 @@
 #include "SchemaUpgrade.h"
 #include "SqlFunctions.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,11 +18,26 @@
 
 namespace {
 
+// Books in use elsewhere and read-only books are told in Chinese, as the
+// statements' errors are.
+[[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error) {
+    if (isBusyError(error))
+        throw DbBusyError(DbErrorText::inUse(db.databaseName()));
+    throw DbError(isReadOnlyError(error) ? DbErrorText::readOnly() : error.text());
+}
+
 QString pragmaValue(QSqlDatabase& db, const QString& statement) {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw DbError(q.lastError().text());
+        fail(db, q.lastError());
     return q.next() ? q.value(0).toString() : QString();
+}
+
+// Runs a statement that takes no bound values (pragmas, transaction control).
+void run(QSqlDatabase db, const QString& statement) {
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        fail(db, q.lastError());
 }
 
 } // namespace
@@ -70,12 +86,17 @@ void DbConnection::openChecked(const QString& path, const QString& password) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select value from dbinfo where name = 'password'"))) {
+        const QSqlError error = q.lastError();
+        q.finish();
         close();
+        // A file another program holds is sound; only a later try can tell more.
+        if (isBusyError(error))
+            throw DbBusyError(DbErrorText::inUse(path));
         throw DbError(QStringLiteral("不是本系统的数据库文件: ") + path);
     }
     const QString record = q.next() ? q.value(0).toString() : QString();
     q.finish();
-    if (!PasswordHash::verify(record, password)) {
+    if (!PasswordHash::verify(record, password, PasswordHash::Strength::Light)) {
         close();
         throw DbError(QStringLiteral("数据库密码不正确，无法打开: ") + path);
     }
@@ -106,6 +127,9 @@ void DbConnection::openFile(const QString& path) {
     m_path = path;
     try {
         configure();
+    } catch (const DbBusyError&) {
+        close();
+        throw DbBusyError(DbErrorText::inUse(path));
     } catch (const DbError&) {
         close();
         throw DbError(QStringLiteral("不是本系统的数据库文件: ") + path);
@@ -124,12 +148,79 @@ void DbConnection::configure() {
         pragmaValue(db, QStringLiteral("PRAGMA busy_timeout")) != QStringLiteral("5000"))
         throw DbError(QStringLiteral("数据库连接设置失败"));
 
-    const QVariant handle = db.driver()->handle();
-    sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                     ? *static_cast<sqlite3* const*>(handle.data())
-                     : nullptr;
+    sqlite3* h = handle();
     if (!h || !registerSqlFunctions(h))
         throw DbError(QStringLiteral("数据库函数注册失败"));
+}
+
+sqlite3* DbConnection::handle() const {
+    const QVariant handle = database().driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.data())
+               : nullptr;
+}
+
+void DbConnection::takeExclusiveUse() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    // An exclusive transaction, kept past its end by the exclusive locking
+    // mode. The mode is set only once the lock is held; set before, a failed
+    // attempt would keep its read lock and block the other program's commit.
+    QSqlDatabase db = database();
+    run(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        run(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        run(db, QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+bool DbConnection::isWritable() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    QSqlDatabase db = database();
+    const QString version = pragmaValue(db, QStringLiteral("PRAGMA user_version"));
+    run(db, QStringLiteral("BEGIN IMMEDIATE"));
+    // Rewriting the version with its own value writes the first page, which
+    // needs both a writable file and a rollback journal beside it.
+    QSqlQuery write(db);
+    const bool written = write.exec(QStringLiteral("PRAGMA user_version = %1").arg(version.toLongLong()));
+    const QSqlError error = write.lastError();
+    write.finish();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (written)
+        return true;
+    if (isReadOnlyError(error))
+        return false;
+    throwDbError(error, error.text());
+}
+
+void DbConnection::replaceContentWith(const QString& source) {
+    if (!isOpen() || m_inTransaction)
+        throw DbError(QStringLiteral("数据库没有打开"));
+    sqlite3* from = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        const QString text = QString::fromUtf8(from ? sqlite3_errmsg(from) : "out of memory");
+        sqlite3_close(from);
+        throw DbError(text);
+    }
+    sqlite3* to = handle();
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(to));
+        sqlite3_close(from);
+        throw DbError(text);
+    }
+    // Every page in one step: one write transaction on this connection,
+    // rolled back by the engine when it fails part way.
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    sqlite3_close(from);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
 }
 
 void DbConnection::close() {
@@ -151,7 +242,7 @@ void DbConnection::beginTransaction() {
         throw DbError(QStringLiteral("事务已经开始"));
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
     m_inTransaction = true;
 }
 
@@ -160,7 +251,7 @@ void DbConnection::commit() {
     if (!m_inTransaction)
         throw DbError(QStringLiteral("没有开始的事务"));
     if (!db.commit())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
     m_inTransaction = false;
 }
 
@@ -170,7 +261,7 @@ void DbConnection::rollback() {
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (!db.rollback())
-        throw DbError(db.lastError().text());
+        fail(db, db.lastError());
 }
 
 Transaction::Transaction(DbConnection& connection) : m_connection(connection) {

@@ -6,6 +6,7 @@
 
 class Messages;
 class SchemaSteps;
+struct sqlite3;
 
 // One connection to one database file, the counterpart of an ADO connection.
 // Opening sets the pragmas the program relies on (foreign keys, rollback
@@ -22,7 +23,8 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     // Opens `path`. Throws DbError when the file is missing, cannot be
-    // opened, is not one of our databases or carries another password, and
+    // opened, is not one of our databases or carries another password,
+    // DbBusyError when another program holds it past the busy timeout, and
     // SchemaUpgradeError when it cannot be brought up to date.
     void open(const QString& path, const QString& password);
     // From now on open() and reopening bring a file of an older structure up
@@ -54,6 +56,22 @@ public:
     // other settings stay.
     void useLargeCache();
 
+    // Takes the file for this connection alone until the connection closes,
+    // waiting the busy timeout for other users to finish. Throws DbBusyError
+    // when another connection keeps a lock on it, DbError otherwise.
+    void takeExclusiveUse();
+    // Can this connection write to its file? Tries a write that is rolled
+    // back: false when the file or its folder is read-only. Throws
+    // DbBusyError when another program holds the file, DbError otherwise.
+    bool isWritable();
+    // Replaces the whole content of the open file with that of the database
+    // file `source`, page by page inside one write of this connection. The
+    // file stays the same file, so a program that has it open goes on
+    // working with the new content, where a file renamed over it would leave
+    // that program writing to a deleted file. Throws DbError, leaving the
+    // file as it was.
+    void replaceContentWith(const QString& source);
+
     // Transactions; throw DbError on failure.
     void beginTransaction();
     void commit();
@@ -64,6 +82,7 @@ private:
     void openFile(const QString& path);
     void openChecked(const QString& path, const QString& password);
     void configure();
+    sqlite3* handle() const;
 
     QString m_name;
     QString m_path;

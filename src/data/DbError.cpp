@@ -1,6 +1,37 @@
 #include "DbError.h"
 
+#include <sqlite3.h>
+
 DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+namespace {
+
+// The engine's primary result code; extended codes carry it in the low byte.
+int primaryCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+} // namespace
+
+bool isBusyError(const QSqlError& error) {
+    const int code = primaryCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool isReadOnlyError(const QSqlError& error) {
+    // A rollback journal that cannot be made beside the file reports that it
+    // cannot be opened.
+    const int code = primaryCode(error);
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
+}
+
+void throwDbError(const QSqlError& error, const QString& text) {
+    if (isBusyError(error))
+        throw DbBusyError(text);
+    throw DbError(text);
+}
 
 namespace DbErrorText {
 
@@ -16,6 +47,16 @@ QString relatedRecordRequired(const QString& table) {
 
 QString relatedRecordsExist(const QString& table) {
     return QStringLiteral("不能删除或修改记录，因为数据表 '") + table + QStringLiteral("' 包含相关记录。");
+}
+
+QString inUse(const QString& path) {
+    return QStringLiteral("数据库文件正被其他程序使用，暂时无法读写。请稍后再试，或先关闭使用它的程序。") +
+           (path.isEmpty() ? QString() : QLatin1Char('\n') + path);
+}
+
+QString readOnly() {
+    return QStringLiteral(
+        "数据库文件是只读的（文件或它所在的文件夹不允许写入），本程序只能查看其中的数据，不能修改。");
 }
 
 QString valueTooLong(const QString& column) {

@@ -16,6 +16,22 @@ private:
     QString m_text;
 };
 
+// The file is held by another program (or another connection) longer than
+// the busy timeout. Not damage: the file is sound and a later attempt may
+// succeed, so nothing may repair or replace it.
+class DbBusyError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Did the engine refuse because another connection holds a lock on the file?
+bool isBusyError(const QSqlError& error);
+// Did the engine refuse a write because the file or its folder is read-only?
+// Asked of statements on an open file.
+bool isReadOnlyError(const QSqlError& error);
+// Throws DbBusyError for a busy or locked file, else DbError, with `text`.
+[[noreturn]] void throwDbError(const QSqlError& error, const QString& text);
+
 // The texts the rest of the program recognises in engine errors.
 namespace DbErrorText {
 
@@ -25,6 +41,10 @@ QString duplicateValue();
 QString relatedRecordRequired(const QString& table);
 // A delete or key change is refused because `table` still holds related rows.
 QString relatedRecordsExist(const QString& table);
+// The file is in use by another program; `path` may be empty.
+QString inUse(const QString& path);
+// A write refused because the file or its folder is read-only.
+QString readOnly();
 // A text value longer than its column allows.
 QString valueTooLong(const QString& column);
 // A required column was left empty.

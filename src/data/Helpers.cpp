@@ -205,36 +205,6 @@ bool DatabaseIsSound(TDataModule1& dm, const QString& path) {
     }
 }
 
-void RepairDatabase(TDataModule1& dm, const QString& path) {
-    Messages& messages = dm.messages();
-    if (!QFileInfo::exists(path)) {
-        messages.show(QStringLiteral("没有发现帐套文件!"));
-        return;
-    }
-    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
-    const QString temp = folder + QStringLiteral("temp985320981.mdb");
-    QFile::remove(temp);
-    dm.closeAll();
-    if (!CompactDatabase(dm, path, temp) || !DatabaseIsSound(dm, temp)) {
-        QFile::remove(temp);
-        messages.show(QStringLiteral("修复操作失败"));
-        return;
-    }
-    if (!CopyFileWhole(path, PreRepairCopyName(path))) {
-        QFile::remove(temp);
-        messages.show(QStringLiteral("修复操作失败！"));
-        return;
-    }
-    // A leftover rollback journal belongs to the old file; applied to the
-    // repaired one it would corrupt it.
-    QFile::remove(path + QStringLiteral("-journal"));
-    // Should that fail, the error goes to the caller; the pre-repair copy and
-    // the temporary file then hold the data.
-    if (!MoveFileOver(temp, path))
-        throw std::runtime_error(("cannot put " + temp + " in place of " + path).toStdString());
-    messages.show(QStringLiteral("修复操作成功！"));
-}
-
 bool CopyFileWhole(const QString& source, const QString& target) {
     const QString partial = target + QStringLiteral(".part");
     try {

@@ -45,9 +45,6 @@ void VacuumInto(DbConnection& connection, const QString& target);
 // Does the file open with the installation's password and pass SQLite's
 // integrity check?
 bool DatabaseIsSound(TDataModule1& dm, const QString& path);
-// Compacts a database in place, keeping a pre-repair copy in the current
-// folder; closes the three connections first and reports through messages.
-void RepairDatabase(TDataModule1& dm, const QString& path);
 // The name of a copy kept of a database file before an operation rewrites it:
 // the file's name up to its first dot, then `purpose`, then ".mdb".
 QString SafetyCopyName(const QString& path, const QString& purpose);

@@ -47,27 +47,20 @@ void refuseNewer(const FileVersion& file, const QString& path) {
         QStringLiteral("的版本(%1)比本程序新，请使用新版本的程序打开。\n").arg(file.version) + path);
 }
 
-// Takes the file for this connection alone until the connection closes: an
-// exclusive transaction, waiting the busy timeout for other users to finish,
-// kept past its end by the exclusive locking mode. The mode is set only once
-// the lock is held; set before, a failed attempt would keep its read lock and
-// block the other program's commit.
+// Takes the file for this connection alone until the connection closes.
 void takeExclusiveUse(DbConnection& connection, Schema::Kind kind) {
-    QSqlQuery q(connection.database());
-    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-        const QString code = q.lastError().nativeErrorCode();
-        // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file.
-        if (code == QStringLiteral("5") || code == QStringLiteral("6"))
-            throw SchemaUpgradeError(fileWord(kind) +
-                                     QStringLiteral("需要升级才能在本程序中使用，但它正被其他程序使用。"
-                                                    "请在所有电脑上关闭使用它的程序后再打开。\n") +
-                                     connection.path());
+    try {
+        connection.takeExclusiveUse();
+    } catch (const DbBusyError&) {
+        throw SchemaUpgradeError(fileWord(kind) +
+                                 QStringLiteral("需要升级才能在本程序中使用，但它正被其他程序使用。"
+                                                "请在所有电脑上关闭使用它的程序后再打开。\n") +
+                                 connection.path());
+    } catch (const DbError& e) {
         throw SchemaUpgradeError(fileWord(kind) +
                                  QStringLiteral("需要升级，但无法独占使用它，文件没有改变。\n") +
-                                 connection.path() + QLatin1Char('\n') + q.lastError().text());
+                                 connection.path() + QLatin1Char('\n') + e.text());
     }
-    run(connection, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-    run(connection, QStringLiteral("COMMIT"));
 }
 
 // The safety copy, written complete under a temporary name and then put in

@@ -113,6 +113,10 @@ QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlPa
 QString translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
                           const QSqlError& error) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (isBusyError(error))
+        return DbErrorText::inUse(connection.path());
+    if (isReadOnlyError(error))
+        return DbErrorText::readOnly();
     if (engine.startsWith(QStringLiteral("UNIQUE constraint failed")) ||
         engine.startsWith(QStringLiteral("PRIMARY KEY must be unique")))
         return DbErrorText::duplicateValue();

@@ -49,6 +49,10 @@ QString usage() {
         "                         piece-work records in the demo; time-work and\n"
         "                         deduction records are a tenth of it each\n"
         "                         (default: one month of work)\n"
+        "  --db-password P        数据库密码（默认：新安装随机生成一个；与 --force 一起时沿用\n"
+        "                         原 jjgz.ini 中的密码），写入 jjgz.ini\n"
+        "                         the database password, written into jjgz.ini (default:\n"
+        "                         a fresh random one; with --force, the one jjgz.ini has)\n"
         "  --force                覆盖已有的 jjgz.ini 和数据库文件\n"
         "                         replace an existing installation's files\n"
         "  -h, --help             显示本说明 show this help\n"
@@ -87,6 +91,15 @@ QString parseArguments(const QStringList& arguments, Command& command) {
                     .arg(value);
             command.options.employees = n;
             employeesGiven = true;
+            continue;
+        }
+        if (!optionValue(arguments, i, QStringLiteral("--db-password"), value, matched))
+            return QStringLiteral("--db-password needs a password");
+        if (matched) {
+            if (const QString problem = databasePasswordProblem(value); !problem.isEmpty())
+                return QStringLiteral("--db-password: ") + problem;
+            command.options.databasePassword = value;
+            command.passwordGiven = true;
             continue;
         }
         if (!optionValue(arguments, i, QStringLiteral("--piece-records"), value, matched))
@@ -139,6 +152,8 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             << "\n";
         err.flush();
     };
+    if (!command.passwordGiven)
+        command.options.databasePassword = databasePasswordFor(command.dir, command.options.force);
     try {
         layOutProgramFolder(command.dir, command.options, messages);
     } catch (const SetupError& e) {

@@ -15,6 +15,9 @@ struct Command {
     bool help = false;
     QString dir;
     Options options;
+    // --db-password was given; otherwise the run chooses the password with
+    // databasePasswordFor.
+    bool passwordGiven = false;
 };
 
 // Parses the arguments that follow the program name. Returns an empty text

@@ -7,10 +7,14 @@
 #include "ReferenceData.h"
 #include "Schema.h"
 
+#include "IniFile.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -21,6 +25,9 @@
 namespace Setup {
 
 namespace {
+
+// The work folders of runs, inside the program folder.
+const QString kWorkFolderPrefix = QStringLiteral(".jjgz-setup-");
 
 QString connectionName() {
     static QAtomicInt counter;
@@ -111,17 +118,73 @@ void installHelp(const QString& path) {
 
 } // namespace
 
+QString databasePasswordProblem(const QString& password) {
+    if (password.isEmpty())
+        return QStringLiteral("数据库密码不能为空");
+    for (const QChar c : password)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return QStringLiteral("数据库密码不能含有控制字符或换行");
+    if (password.trimmed() != password)
+        return QStringLiteral("数据库密码不能以空白开头或结尾");
+    return {};
+}
+
+QString databasePasswordFor(const QString& dir, bool force) {
+    if (force) {
+        IniFile ini(QDir(dir).filePath(kIniFileName));
+        const QString kept =
+            ini.load() ? ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"), {}) : QString();
+        if (!kept.isEmpty())
+            return kept;
+    }
+    // Letters and digits only, without the ones easily mistaken for each
+    // other, so the value reads back from jjgz.ini as it was written and can
+    // be typed; 20 of 56 carry about 116 bits.
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 20; ++i)
+        password += alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size()))));
+    return password;
+}
+
 void layOutProgramFolder(const QString& dir, const Options& options, Messages& messages) {
     if (dir.isEmpty())
         throw SetupError(QStringLiteral("没有指定程序目录"));
     if (options.demo && options.employees < 1)
         throw SetupError(QStringLiteral("职工人数至少为 1"));
-    if (options.databasePassword.isEmpty())
-        throw SetupError(QStringLiteral("数据库密码不能为空"));
+    if (const QString problem = databasePasswordProblem(options.databasePassword); !problem.isEmpty())
+        throw SetupError(problem);
     if (!QDir().mkpath(dir))
         throw SetupError(QStringLiteral("无法创建程序目录 %1").arg(dir));
     const QDir folder(QFileInfo(dir).absoluteFilePath());
     const auto inFolder = [&](const QString& name) { return QDir::cleanPath(folder.absoluteFilePath(name)); };
+    const auto say = [&](const QString& text) {
+        if (options.progress)
+            options.progress(text);
+    };
+
+    // One run at a time in a folder; the lock of a killed run is taken over.
+    QLockFile lock(inFolder(QStringLiteral(".jjgz-setup.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        throw SetupError(
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("另一个 jjgz-setup 正在 %1 中安装，请等它结束").arg(folder.absolutePath())
+                : QStringLiteral("无法在 %1 中建立锁文件").arg(folder.absolutePath()));
+
+    // A work folder left behind is from a run that was killed. Without
+    // jjgz.ini, which a run writes last, that run may have moved some files
+    // in: they are its own, and the folder is laid out again.
+    const QStringList leftovers = folder.entryList({kWorkFolderPrefix + QLatin1Char('*')},
+                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const bool unfinished = !leftovers.isEmpty() && !QFileInfo::exists(inFolder(kIniFileName));
+    for (const QString& name : leftovers) {
+        say(QStringLiteral("删除上次未完成的安装留下的临时目录 %1").arg(name));
+        if (!QDir(inFolder(name)).removeRecursively())
+            throw SetupError(QStringLiteral("无法删除上次安装留下的临时目录 %1").arg(inFolder(name)));
+    }
 
     QList<AccountSet> sets = {cleanSet()};
     if (options.demo)
@@ -129,7 +192,9 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
     QStringList ours = {kIniFileName, kSystemDatabaseFileName};
     for (const AccountSet& set : sets)
         ours << set.fileName();
-    if (!options.force) {
+    if (unfinished) {
+        say(QStringLiteral("上次安装没有完成，重新安装"));
+    } else if (!options.force) {
         for (const QString& name : ours)
             if (QFileInfo::exists(inFolder(name)))
                 throw SetupError(QStringLiteral("%1 中已经有 %2，这里已经安装过了；如要覆盖，请加上 --force")
@@ -138,15 +203,11 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
 
     // Everything is built in a work folder beside its final place and moved
     // in when complete; the work folder goes with whatever a failure left.
-    QTemporaryDir work(folder.absoluteFilePath(QStringLiteral(".jjgz-setup-XXXXXX")));
+    QTemporaryDir work(folder.absoluteFilePath(kWorkFolderPrefix + QStringLiteral("XXXXXX")));
     if (!work.isValid())
         throw SetupError(
             QStringLiteral("无法在 %1 中创建临时目录: %2").arg(folder.absolutePath(), work.errorString()));
     const auto inWork = [&](const QString& name) { return QDir(work.path()).absoluteFilePath(name); };
-    const auto say = [&](const QString& text) {
-        if (options.progress)
-            options.progress(text);
-    };
 
     const QString backupFolder = inFolder(QStringLiteral("备份")) + QLatin1Char('/');
     for (const AccountSet& set : sets) {
@@ -162,7 +223,9 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
     ini.setDirectWriteFallback(false);
     if (!ini.open(QIODevice::WriteOnly))
         throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));
-    ini.write(iniText(current, inFolder(current.fileName()), options));
+    // Relative to the program folder, as the registry's folders are, so a
+    // copied or moved program folder uses its own books.
+    ini.write(iniText(current, QStringLiteral("./") + current.fileName(), options));
 
     QStringList moved;
     try {

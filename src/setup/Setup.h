@@ -38,6 +38,8 @@ struct Options {
     // spread over as many months before today as they need.
     qint64 pieceRecords = -1;
     // The database password; every database file records a hash of it.
+    // The command line gives each new installation its own (see
+    // databasePasswordFor).
     QString databasePassword = kDefaultDatabasePassword;
     // The day the demo's dates are relative to; invalid means the current date.
     QDate today;
@@ -58,10 +60,25 @@ private:
 // Lays out the program folder `dir` (created when missing): jjgz.ini, db.mdb
 // registering the account sets, the clean account set and, with
 // options.demo, the demo account set, which jjgz.ini then names as current.
-// A folder that already holds jjgz.ini or one of these files is refused
-// unless options.force. The databases are built under temporary names and
-// moved into place when complete, and jjgz.ini is written last, so a failure
-// never leaves a folder that looks installed. Throws SetupError or DbError.
+//
+// The databases are built in a work folder inside `dir` and moved into place
+// when complete, and jjgz.ini is written last: a folder holding jjgz.ini is
+// a complete installation, which is refused unless options.force, as is a
+// folder holding one of the other files without a sign of an unfinished
+// run. A run that was killed leaves its work folder behind; the next run
+// removes it, and where that run had begun to move files in (no jjgz.ini
+// yet) it lays the folder out again without options.force. One run at a
+// time works in a folder. Throws SetupError or DbError.
 void layOutProgramFolder(const QString& dir, const Options& options, Messages& messages);
+
+// The database password for a new installation in `dir` when none is given:
+// with `force`, the one the folder's jjgz.ini already holds, so that the
+// account sets made there keep opening; otherwise a fresh random one, so
+// that installations do not share one password.
+QString databasePasswordFor(const QString& dir, bool force);
+
+// Why a database password cannot be used, empty when it can: it is written
+// into jjgz.ini as one line.
+QString databasePasswordProblem(const QString& password);
 
 } // namespace Setup

@@ -2,6 +2,9 @@
 #include "FileDialogs.h"
 
 #include "DataGrid.h"
+#include "DatabaseRepair.h"
+#include "DbError.h"
+#include "OtherProgram.h"
 #include "Setup.h"
 #include "TAccount.h"
 #include "TFormNewAccount.h"
@@ -392,6 +395,36 @@ TEST_F(AccountWindowsTest, ManagerRepairsTheChosenSetAndAsksForTheProgramsEnd) {
     EXPECT_FALSE(dm.ADOConnection2.isOpen());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("temp98532.mdb"))));
     EXPECT_TRUE(QApplication::overrideCursor() == nullptr);
+}
+
+// A set another program holds inside a long write is sound: opening it says
+// it is in use (not that it is no account set), and a repair, which needs the
+// file alone, refuses and leaves it to that program, whose write then lands.
+TEST_F(AccountWindowsTest, ManagerTellsASetInUseFromADamagedOne) {
+    auto w = manager();
+    QSignalSpy ended(w.get(), &TFormOpenAccount::programEndRequested);
+    DataGrid* grid = w->grid();
+    dm.closeAll();
+    OtherProgram other(demoFile());
+    ASSERT_TRUE(other.holdWithWrite(QStringLiteral("insert into bumen(mc) values('别的程序')")));
+
+    fileDialogs.scriptAnswer(demoFile());
+    w->action(QStringLiteral("ActionOpen"))->trigger();
+    EXPECT_EQ(messages.texts(), QStringList(DbErrorText::inUse(demoFile())));
+
+    messages.clear();
+    grid->setCurrentRow(rowOf(grid, Setup::kDemoSetName));
+    const QByteArray original = bytesOf(demoFile());
+    w->action(QStringLiteral("ActionRepair"))->trigger();
+    EXPECT_EQ(messages.texts(), QStringList(DatabaseRepair::inUseText(demoFile())));
+    EXPECT_EQ(w->result(), 0);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(bytesOf(demoFile()), original);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("演示修复前备份.mdb"))));
+    EXPECT_TRUE(QApplication::overrideCursor() == nullptr);
+
+    EXPECT_EQ(other.commit(), QString());
+    EXPECT_EQ(scalarIn(demoFile(), QStringLiteral("select count(*) from bumen where mc = '别的程序'")), 1);
 }
 
 TEST_F(AccountWindowsTest, ManagerMakesANewSetFromTheChosenOneAndListsIt) {

@@ -17,7 +17,7 @@ SignInFixture::SignInFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
     EXPECT_TRUE(ini.load());
     state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
     state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
-    dm.openDatabase(dm.ADOConnection1, state.accountFile);
+    dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
     messages.clear();
 }
 

@@ -1,6 +1,8 @@
 #include "StartUp.h"
+#include "DbError.h"
 #include "FakeMessages.h"
 #include "IniFile.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "Setup.h"
 #include "SingleInstance.h"
@@ -8,6 +10,7 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -72,6 +75,9 @@ TEST(StartUp, RunsToTheSignInAndKeepsTheCurrentSet) {
     EXPECT_EQ(in.ui.chooserSaw, Setup::kDemoSetName);
     EXPECT_EQ(program->state.programFolder, in.folder.path());
     EXPECT_TRUE(program->dm->ADOConnection2.isOpen());
+    // The folder is a copy of an installation laid out elsewhere: its own
+    // books are opened, not those of the folder it was copied from.
+    EXPECT_EQ(program->dm->ADOConnection1.path(), in.folder.file(kDemoFile));
     EXPECT_TRUE(in.messages.shown().isEmpty());
 }
 
@@ -206,5 +212,89 @@ TEST(StartUp, ANewerFileEndsTheProgramWithItsReasonAndStaysAsItWas) {
         EXPECT_EQ(in.ui.shown.contains(QStringLiteral("chooser")), c.chooserShown);
         EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in")));
         EXPECT_EQ(fileBytes(in.folder.file(c.file)), before);
+    }
+}
+
+// Another program inside a long write on a database is not damage: start-up
+// says the file is in use and offers to try again; nothing is repaired or
+// replaced, and the other program's write stands.
+TEST(StartUp, ADatabaseInUseElsewhereIsOfferedAgainAndNeverRepaired) {
+    struct Case {
+        const char* what;
+        QString file;
+        bool tryAgain;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"system database, tried again", QStringLiteral("db.mdb"), true, kFullRun},
+        {"account set, given up", kDemoFile, false, {"splash", "chooser"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledFolder in;
+        const QString path = in.folder.file(c.file);
+        auto other = std::make_unique<OtherProgram>(path);
+        ASSERT_TRUE(other->holdWithWrite(QStringLiteral("create table other_program(x)")));
+        in.messages.scriptAnswer(c.tryAgain, [&] {
+            if (c.tryAgain) {
+                EXPECT_EQ(other->commit(), QString());
+            }
+        });
+        auto program = in.start();
+        EXPECT_EQ(bool(program), c.tryAgain);
+        EXPECT_EQ(in.ui.shown, c.shown);
+        ASSERT_EQ(in.messages.texts().size(), 1) << in.messages.texts().join('\n').toStdString();
+        EXPECT_TRUE(in.messages.texts().first().startsWith(DbErrorText::inUse(path)));
+        EXPECT_EQ(in.messages.shown().first().icon, MessageIcon::Question);
+
+        if (!c.tryAgain) {
+            EXPECT_EQ(other->commit(), QString());
+        }
+        other.reset();
+        program.reset();
+        OtherProgram after(path);
+        EXPECT_EQ(after.count(QStringLiteral("select count(*) from other_program")), 0)
+            << "the other program's table is in the file";
+    }
+}
+
+// Books the program cannot write to are refused before the sign-in, with
+// the reason, instead of failing on the first write.
+TEST(StartUp, ReadOnlyBooksAreRefusedBeforeTheSignIn) {
+    struct Case {
+        const char* what;
+        QString readOnly; // relative to the program folder
+        QString books;    // the current set's file, relative to the program folder
+        const char* said;
+        QStringList shown;
+    };
+    const QString sub = QStringLiteral("只读");
+    const Case cases[] = {
+        {"read-only account file", kDemoFile, kDemoFile, "帐套文件是只读的", {"splash", "chooser"}},
+        {"account set in a read-only folder",
+         sub,
+         sub + QLatin1Char('/') + kDemoFile,
+         "帐套文件是只读的",
+         {"splash", "chooser"}},
+        {"read-only program folder", QString(), kDemoFile, "系统数据库文件是只读的", {"splash"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledFolder in;
+        if (c.books != kDemoFile) {
+            ASSERT_TRUE(QDir(in.folder.path()).mkpath(QFileInfo(c.books).path()));
+            ASSERT_TRUE(QFile::rename(in.folder.file(kDemoFile), in.folder.file(c.books)));
+            in.setIni(QStringLiteral("Account"), QStringLiteral("File"), c.books);
+        }
+        const QByteArray before = fileBytes(in.folder.file(c.books));
+        ReadOnlyPath readOnly(in.folder.file(c.readOnly));
+        if (!readOnly.works())
+            GTEST_SKIP() << "nothing stops this user from writing here";
+        EXPECT_FALSE(in.start());
+        EXPECT_EQ(in.ui.shown, c.shown);
+        ASSERT_EQ(in.messages.texts().size(), 1);
+        EXPECT_TRUE(in.messages.texts().first().contains(QString::fromUtf8(c.said)))
+            << in.messages.texts().first().toStdString();
+        EXPECT_EQ(fileBytes(in.folder.file(c.books)), before);
     }
 }

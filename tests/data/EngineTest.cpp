@@ -1,8 +1,11 @@
+#include "DatabaseRepair.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FakeMessages.h"
 #include "Helpers.h"
+#include "OtherProgram.h"
+#include "PasswordHash.h"
 #include "Schema.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
@@ -142,6 +145,17 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         other.openForSetup(folder.file(QStringLiteral("bare.mdb")));
         Schema::runScript(other, QStringLiteral("create table t(x);"));
     }
+    // The right password, hashed at another cost than the program's own:
+    // a crafted file could set any cost the open would have to pay.
+    ASSERT_TRUE(QFile::copy(path, folder.file(QStringLiteral("costly.mdb"))));
+    {
+        DbConnection other(QStringLiteral("costly"), messages);
+        other.openForSetup(folder.file(QStringLiteral("costly.mdb")));
+        DbQuery q(other);
+        ExecSql(
+            QStringLiteral("update dbinfo set value = :hash where name = 'password'"), q,
+            {{QStringLiteral(":hash"), PasswordHash::hash(kPassword, PasswordHash::Strength::Interactive)}});
+    }
     struct Case {
         QString path;
         QString password;
@@ -152,6 +166,7 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         {junk.fileName(), kPassword, QStringLiteral("不是本系统的数据库文件")},
         {folder.file(QStringLiteral("bare.mdb")), kPassword, QStringLiteral("不是本系统的数据库文件")},
         {path, QStringLiteral("wrong"), QStringLiteral("数据库密码不正确")},
+        {folder.file(QStringLiteral("costly.mdb")), kPassword, QStringLiteral("数据库密码不正确")},
     };
     for (const auto& c : cases) {
         DbConnection connection(QStringLiteral("probe"), messages);
@@ -364,4 +379,76 @@ TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".part")));
     QDir::setCurrent(saved);
+}
+
+// Another program inside a long write holds the file past the busy timeout:
+// the file is sound, so opening says it is in use, and a repair, which needs
+// the file alone, leaves it to that program, whose write then lands.
+TEST_F(Engine, AFileHeldByAnotherProgramIsInUseAndRepairLeavesItAlone) {
+    dm.closeAll();
+    OtherProgram other(path);
+    ASSERT_TRUE(other.holdWithWrite(QStringLiteral("insert into shop(dm) values('OTH')")));
+    try {
+        dm.openDatabase(dm.ADOConnection1, path);
+        ADD_FAILURE() << "opened a file another program holds";
+    } catch (const DbBusyError& e) {
+        EXPECT_EQ(e.text(), DbErrorText::inUse(path));
+    }
+
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    RepairDatabase(dm, path);
+    QDir::setCurrent(saved);
+    EXPECT_EQ(messages.texts(), QStringList{DatabaseRepair::inUseText(path)});
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("t修复前备份.mdb"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
+
+    EXPECT_EQ(other.commit(), QString());
+    dm.openDatabase(dm.ADOConnection1, path);
+    EXPECT_EQ(scalar("select count(*) from shop where dm = 'OTH'"), 1);
+}
+
+// A repair rewrites the file where it lies: a program that had it open goes
+// on writing into it, where a file renamed over it would have left that
+// program with a deleted file ("attempt to write a readonly database").
+TEST_F(Engine, RepairRewritesTheFileInPlaceForAProgramThatHasItOpen) {
+    OtherProgram other(path);
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    RepairDatabase(dm, path);
+    QDir::setCurrent(saved);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作成功！")});
+
+    EXPECT_EQ(other.write(QStringLiteral("insert into shop(dm) values('OTH')")), QString());
+    EXPECT_EQ(scalar("select count(*) from shop"), 3);
+    EXPECT_EQ(other.count(QStringLiteral("select count(*) from worker")), 1);
+}
+
+// Books the program cannot write to are told apart from sound ones, and a
+// refused write reads in Chinese, not in the engine's words.
+TEST_F(Engine, ReadOnlyFilesAndFoldersAreToldApart) {
+    EXPECT_TRUE(dm.ADOConnection1.isWritable());
+    dm.closeAll();
+    const QString sub = folder.file(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    const QString inSub = sub + QStringLiteral("/t.mdb");
+    ASSERT_TRUE(QFile::copy(path, inSub));
+
+    struct Case {
+        const char* what;
+        QString readOnly; // made read-only
+        QString database;
+    };
+    const Case cases[] = {{"read-only file", path, path}, {"read-only folder", sub, inSub}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadOnlyPath readOnly(c.readOnly);
+        if (!readOnly.works())
+            GTEST_SKIP() << "nothing stops this user from writing here";
+        dm.openDatabase(dm.ADOConnection1, c.database);
+        EXPECT_FALSE(dm.ADOConnection1.isWritable());
+        EXPECT_EQ(scalar("select count(*) from shop"), 2) << "the books can still be read";
+        EXPECT_EQ(failure("insert into shop(dm) values('C03')"), DbErrorText::readOnly());
+        dm.closeAll();
+    }
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@ struct ToolRun {
     QString out;
     QString err;
 };
+
+// The database password a laid-out folder's jjgz.ini holds.
+QString passwordOf(const QString& dir) {
+    return readIni(QDir(dir).filePath(QStringLiteral("jjgz.ini")))
+        .value(QStringLiteral("DataBase"))
+        .value(QStringLiteral("Password"));
+}
 
 ToolRun runTool(const QStringList& arguments) {
     QString out;
@@ -70,14 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
                      "'-5'"},
         BadArguments{"SizesWithoutDemo",
                      {QStringLiteral("--employees"), QStringLiteral("20"), QStringLiteral("a")},
-                     "add --demo"}),
+                     "add --demo"},
+        BadArguments{"PasswordWithoutValue",
+                     {QStringLiteral("a"), QStringLiteral("--db-password")},
+                     "--db-password needs"},
+        BadArguments{"EmptyPassword", {QStringLiteral("--db-password="), QStringLiteral("a")}, "不能为空"},
+        BadArguments{"PasswordOverTwoLines",
+                     {QStringLiteral("--db-password"), QStringLiteral("ab\ncd"), QStringLiteral("a")},
+                     "换行"},
+        BadArguments{"PasswordEndingInABlank",
+                     {QStringLiteral("--db-password"), QStringLiteral("abcd "), QStringLiteral("a")},
+                     "空白"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
     EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
                                        QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
-                                       QStringLiteral("--force"), QStringLiteral("/opt/jjgz")},
+                                       QStringLiteral("--force"), QStringLiteral("--db-password=密码 1"),
+                                       QStringLiteral("/opt/jjgz")},
                                       command)
                     .isEmpty());
     EXPECT_TRUE(command.options.demo);
@@ -85,19 +104,23 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_EQ(command.options.employees, 2000);
     EXPECT_EQ(command.options.pieceRecords, 2000000);
     EXPECT_EQ(command.dir, QStringLiteral("/opt/jjgz"));
+    EXPECT_EQ(command.options.databasePassword, QStringLiteral("密码 1"));
+    EXPECT_TRUE(command.passwordGiven);
 
     Setup::Command plain;
     EXPECT_TRUE(Setup::parseArguments({QStringLiteral("dir")}, plain).isEmpty());
     EXPECT_FALSE(plain.options.demo);
     EXPECT_FALSE(plain.options.force);
     EXPECT_LT(plain.options.pieceRecords, 0);
+    EXPECT_FALSE(plain.passwordGiven);
 }
 
 TEST(CommandLine, HelpPrintsUsageAndSucceeds) {
     for (const QString& flag : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const ToolRun run = runTool({flag});
         EXPECT_EQ(run.status, 0);
-        for (const char* part : {"Usage", "--demo", "--employees", "--piece-records", "--force"})
+        for (const char* part :
+             {"Usage", "--demo", "--employees", "--piece-records", "--db-password", "--force"})
             EXPECT_TRUE(run.out.contains(QString::fromLatin1(part))) << part;
     }
 }
@@ -109,7 +132,40 @@ TEST(CommandLine, LaysOutAFolderAndReportsProgress) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("db.mdb")));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/jjgz.ini")));
-    EXPECT_NO_THROW(OpenedDb(dir + QStringLiteral("/db.mdb")));
+    EXPECT_NO_THROW(OpenedDb(dir + QStringLiteral("/db.mdb"), passwordOf(dir)));
+}
+
+// Installations do not share one database password: each gets a fresh random
+// one unless one is given, and a replaced installation keeps its own, so the
+// account sets made there still open.
+TEST(CommandLine, EachInstallationGetsItsOwnDatabasePassword) {
+    TempFolder folder;
+    const struct {
+        const char* what;
+        QString dir;
+        QStringList arguments;
+    } runs[] = {
+        {"first", folder.file(QStringLiteral("一")), {}},
+        {"second", folder.file(QStringLiteral("二")), {}},
+        {"given",
+         folder.file(QStringLiteral("三")),
+         {QStringLiteral("--db-password"), QStringLiteral("厂里的密码")}},
+        {"first replaced", folder.file(QStringLiteral("一")), {QStringLiteral("--force")}},
+    };
+    QStringList passwords;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        const ToolRun run = runTool(r.arguments + QStringList{r.dir});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        passwords << passwordOf(r.dir);
+        for (const QString& file : {QStringLiteral("/db.mdb"), QStringLiteral("/标准.mdb")})
+            EXPECT_NO_THROW(OpenedDb(r.dir + file, passwords.last()));
+    }
+    EXPECT_EQ(passwords[0].size(), 20);
+    EXPECT_NE(passwords[0], passwords[1]);
+    EXPECT_NE(passwords[0], Setup::kDefaultDatabasePassword);
+    EXPECT_EQ(passwords[2], QStringLiteral("厂里的密码"));
+    EXPECT_EQ(passwords[3], passwords[0]);
 }
 
 TEST(ExistingFolder, IsRefusedWithoutForceAndLeftAsItWas) {
@@ -169,6 +225,64 @@ TEST(FailedInstallation, LeavesNothingThatLooksInstalled) {
 
     QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, QStringList{QStringLiteral("db.mdb")});
+}
+
+// A run that was killed leaves its work folder behind, and perhaps some of
+// its files moved in but no jjgz.ini, which a run writes last. The next run
+// removes the work folder and lays such a half-laid folder out again; a
+// complete installation and files it did not leave stay refused.
+TEST(FailedInstallation, AKilledRunIsClearedUpByTheNextOne) {
+    const QString work = QStringLiteral(".jjgz-setup-Ab12Cd");
+    const struct {
+        const char* what;
+        QStringList left; // besides the work folder, when given
+        bool workFolder;
+        bool laidOut;
+    } cases[] = {
+        {"killed while building", {}, true, true},
+        {"killed while moving in", {QStringLiteral("标准.mdb"), QStringLiteral("db.mdb")}, true, true},
+        {"killed after jjgz.ini",
+         {QStringLiteral("标准.mdb"), QStringLiteral("db.mdb"), QStringLiteral("jjgz.ini")},
+         true,
+         false},
+        {"books without a trace of a run", {QStringLiteral("db.mdb")}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        for (const QString& name : c.left)
+            writeFileBytes(folder.file(name), "left behind");
+        if (c.workFolder) {
+            ASSERT_TRUE(QDir().mkpath(folder.file(work)));
+            writeFileBytes(folder.file(work + QStringLiteral("/演示.mdb")), QByteArray(1 << 20, 'x'));
+        }
+        const ToolRun run = runTool({folder.path()});
+        EXPECT_EQ(run.status, c.laidOut ? 0 : 1) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.file(work)));
+        if (c.laidOut) {
+            EXPECT_NO_THROW(OpenedDb(folder.file(QStringLiteral("db.mdb")), passwordOf(folder.path())));
+            EXPECT_NO_THROW(OpenedDb(folder.file(QStringLiteral("标准.mdb")), passwordOf(folder.path())));
+        } else {
+            EXPECT_TRUE(run.err.contains(QStringLiteral("这里已经安装过了"))) << run.err.toStdString();
+            for (const QString& name : c.left)
+                EXPECT_EQ(fileBytes(folder.file(name)), QByteArray("left behind"));
+        }
+        QStringList entries =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_FALSE(entries.join(QLatin1Char(' ')).contains(QStringLiteral(".jjgz-setup")))
+            << entries.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Two runs in one folder would take each other's files away.
+TEST(FailedInstallation, RefusesAFolderAnotherRunWorksIn) {
+    TempFolder folder;
+    QLockFile other(folder.file(QStringLiteral(".jjgz-setup.lock")));
+    ASSERT_TRUE(other.tryLock(0));
+    const ToolRun run = runTool({folder.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("另一个 jjgz-setup"))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("jjgz.ini"))));
 }
 
 TEST(FailedInstallation, RefusesAnEmptyPasswordBeforeWritingAnything) {

@@ -39,9 +39,9 @@ protected:
 TEST_P(ProgramFolder, IniNamesTheCurrentSetAndCarriesEveryKey) {
     const IniFile ini = readIni(dir() + QStringLiteral("jjgz.ini"));
     EXPECT_EQ(ini.value(QStringLiteral("Account")).value(QStringLiteral("Name")), currentSetName());
+    // Relative to the program folder, so that a copied folder uses its own books.
     const QString file = ini.value(QStringLiteral("Account")).value(QStringLiteral("File"));
-    EXPECT_TRUE(QFileInfo(file).isAbsolute()) << file.toStdString();
-    EXPECT_EQ(QFileInfo(file).canonicalFilePath(), QFileInfo(currentSetPath()).canonicalFilePath());
+    EXPECT_EQ(file, QStringLiteral("./") + currentSetName() + QStringLiteral(".mdb"));
     EXPECT_EQ(ini.value(QStringLiteral("Operator")).value(QStringLiteral("Dep.")), QStringLiteral("0"));
     EXPECT_EQ(ini.value(QStringLiteral("Operator")).value(QStringLiteral("Name")), QStringLiteral("0"));
     EXPECT_TRUE(ini.value(QStringLiteral("LogOn")).contains(QStringLiteral("UserName")));

@@ -22,7 +22,10 @@ bool FakeMessages::askQuestion(const QString& text, const QString& caption, Mess
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;
     }
-    return m_answers.takeFirst().value != 0;
+    const Answer answer = m_answers.takeFirst();
+    if (answer.meanwhile)
+        answer.meanwhile();
+    return answer.value != 0;
 }
 
 int FakeMessages::chooseOption(const QString& text, const QStringList&, const QString& caption) {

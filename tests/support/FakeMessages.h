@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 // Records every message with its caption and icon and answers questions and
@@ -24,8 +25,13 @@ public:
     FakeMessages& operator=(const FakeMessages&) = delete;
     ~FakeMessages() override;
 
-    void scriptAnswer(bool yes) { m_answers.append({yes ? 1 : 0, yes ? "yes" : "no"}); }
-    void scriptChoice(int index) { m_answers.append({index, "choice " + std::to_string(index)}); }
+    void scriptAnswer(bool yes) { m_answers.append({yes ? 1 : 0, yes ? "yes" : "no", {}}); }
+    // The same, doing `meanwhile` before answering, as a user who closes
+    // another program before he answers "try again".
+    void scriptAnswer(bool yes, std::function<void()> meanwhile) {
+        m_answers.append({yes ? 1 : 0, yes ? "yes" : "no", std::move(meanwhile)});
+    }
+    void scriptChoice(int index) { m_answers.append({index, "choice " + std::to_string(index), {}}); }
     // Fails the test for every scripted answer not yet taken, and drops them.
     void verify();
 
@@ -42,6 +48,7 @@ private:
     struct Answer {
         int value;
         std::string label;
+        std::function<void()> meanwhile;
     };
     QList<Shown> m_shown;
     QList<Answer> m_answers;

@@ -89,23 +89,11 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-// The installation writes its folder's path into jjgz.ini (the current
-// account set's file) and into the demo's backup settings; a copy gets its
-// own path there, as if it had been laid out where it lies.
+// The installation writes its folder's path into the demo's backup
+// settings; a copy gets its own path there, as if it had been laid out where
+// it lies. jjgz.ini names the books relative to the program folder and is
+// copied as it is.
 void moveFolderPaths(const QString& folder, const QString& from, const QString& to) {
-    const QString ini = QDir(folder).filePath(Setup::kIniFileName);
-    QFile file(ini);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + ini.toStdString());
-        QByteArray text = file.readAll();
-        file.close();
-        text.replace(from.toUtf8(), to.toUtf8());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
-            throw std::runtime_error("cannot write " + ini.toStdString());
-        file.close();
-    }
-
     static QAtomicInt counter;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
         const QString connection =

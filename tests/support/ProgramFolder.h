@@ -20,7 +20,7 @@ Setup::Options testInstallation(bool demo, int employees = 60, qint64 pieceRecor
 // The installation itself runs once per build and set of options: its closed
 // files are kept under the build tree and every ProgramFolder is a copy of
 // them, with the folder's own path put where the installation writes its
-// folder (jjgz.ini and the demo's backup settings).
+// folder (the demo's backup settings).
 class ProgramFolder {
 public:
     explicit ProgramFolder(const Setup::Options& options);
