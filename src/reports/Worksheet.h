@@ -27,6 +27,12 @@ public:
     // (TooLarge) past the limits above.
     void setCell(int row, int column, const QString& text);
 
+    // Calls f(row, column, text) for every cell with text, in no order.
+    template <typename F> void forEachCell(F f) const {
+        for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
+            f(int(it.key() >> 32), int(it.key() & 0xFFFFFFFFu), it.value());
+    }
+
 private:
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 

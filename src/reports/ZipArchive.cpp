@@ -179,8 +179,12 @@ QByteArray ZipArchive::inflate(const Entry& entry, const char* packed) const {
     } else {
         damaged(QStringLiteral("不支持的压缩方式"));
     }
-    if (quint32(out.size()) != entry.size ||
-        crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())) != entry.crc)
+    if (quint32(out.size()) != entry.size)
+        damaged(QStringLiteral("压缩包部件长度有误：") + entry.name);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The fuzzing build skips the checksum so that changed XML reaches the parser.
+    if (crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())) != entry.crc)
         damaged(QStringLiteral("校验失败：") + entry.name);
+#endif
     return out;
 }

@@ -170,6 +170,8 @@ TEST(WorkbookReader, RefusesWhatIsNoSoundWorkbook) {
         {workbook(QStringLiteral("document.xlsx")), 1, Kind::NotAWorkbook},
         {empty, 1, Kind::NotAWorkbook},
         {workbook(QStringLiteral("damaged.xlsx")), 1, Kind::Damaged},
+        // freexl itself overruns a buffer on this file; its reader process dies.
+        {QStringLiteral(JJGZ_FUZZ_DIR "/regressions/freexl-iconv-stack-underflow.xls"), 1, Kind::Damaged},
         {workbook(QStringLiteral("missing-shared-string.xlsx")), 1, Kind::Damaged},
         {workbook(QStringLiteral("doctype.xlsx")), 1, Kind::Damaged},
         {workbook(QStringLiteral("zip-bomb.xlsx")), 1, Kind::TooLarge},

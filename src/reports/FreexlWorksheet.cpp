@@ -1,6 +1,6 @@
+#include "FreexlWorksheet.h"
 #include "ExcelValueText.h"
 #include "WorkbookError.h"
-#include "WorkbookFormats.h"
 
 #include <QFile>
 
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-Worksheet readXlsWorksheet(const QString& path, int number) {
+Worksheet readWorksheetWithFreexl(const QString& path, int number) {
     FreexlHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (opened == FREEXL_FILE_NOT_FOUND)
