@@ -1,6 +1,7 @@
 #include "DbError.h"
 
-DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+DbError::DbError(const QString& text, Kind kind, const QString& table)
+    : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind), m_table(table) {}
 
 namespace DbErrorText {
 

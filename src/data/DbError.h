@@ -9,11 +9,24 @@
 // catch it and report its text.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text);
+    // The kinds of failure callers act on; everything else is Other.
+    enum class Kind {
+        Other,
+        DuplicateValue,        // a unique index or key would get a second equal value
+        RelatedRecordRequired, // the row refers to a row of table() that does not exist
+        RelatedRecordsExist,   // table() still holds rows that refer to this one
+    };
+
+    explicit DbError(const QString& text, Kind kind = Kind::Other, const QString& table = QString());
     const QString& text() const { return m_text; }
+    Kind kind() const { return m_kind; }
+    // The other table of a RelatedRecordRequired or RelatedRecordsExist failure.
+    const QString& table() const { return m_table; }
 
 private:
     QString m_text;
+    Kind m_kind;
+    QString m_table;
 };
 
 // The texts the rest of the program recognises in engine errors.

@@ -69,7 +69,7 @@ void DbQuery::run(bool wantRows) {
     if (!ok) {
         const QSqlError error = q.lastError();
         q.finish();
-        throw DbError(translateSqlError(m_connection, m_sql, m_params, error));
+        throw translateSqlError(m_connection, m_sql, m_params, error);
     }
     m_rowsAffected = q.numRowsAffected();
     m_lastInsertId = q.lastInsertId().toLongLong();
@@ -89,7 +89,7 @@ void DbQuery::run(bool wantRows) {
             const QSqlError error = q.lastError();
             m_rows.clear();
             m_fields.clear();
-            throw DbError(translateSqlError(m_connection, m_sql, m_params, error));
+            throw translateSqlError(m_connection, m_sql, m_params, error);
         }
         m_open = true;
     }
