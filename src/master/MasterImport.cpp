@@ -59,6 +59,9 @@ QString readPrice(const QString& text, Money& price) {
     const auto value = numberFromText(text);
     if (!value)
         return kPriceNotANumber;
+    // Beyond this a double no longer carries four exact decimals.
+    if (std::abs(*value) >= 1e11)
+        return kPriceOutOfRange;
     price = Money::fromDouble(*value);
     if (std::abs(price.toDouble() - *value) > 1e-9 * std::max(1.0, std::abs(*value)))
         return kPriceTooPrecise;

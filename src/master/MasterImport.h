@@ -34,6 +34,7 @@ inline const QString kDuplicateProcess =
 inline const QString kUnknownProduct = QStringLiteral("产品编码在系统中不存在，无法导入");
 inline const QString kPriceNotANumber = QStringLiteral("单价必须是数字");
 inline const QString kPriceTooPrecise = QStringLiteral("单价最多只能有四位小数");
+inline const QString kPriceOutOfRange = QStringLiteral("单价超出允许的范围");
 
 // The data rows of the sheet, four cells each.
 QList<QStringList> dataRows(const Worksheet& sheet);
@@ -43,8 +44,8 @@ QList<QStringList> dataRows(const Worksheet& sheet);
 Result importProducts(DbConnection& connection, const Worksheet& sheet);
 
 // Columns: product code, process code, process name, standard unit price.
-// A price that is empty, not a number or finer than the currency's four
-// decimals is refused before the database sees the row.
+// A price that is empty, not a number, finer than the currency's four
+// decimals or beyond a hundred billion yuan is refused before the database sees the row.
 Result importProcesses(DbConnection& connection, const Worksheet& sheet);
 
 } // namespace MasterImport
