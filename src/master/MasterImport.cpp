@@ -5,7 +5,11 @@
 #include "DbQuery.h"
 #include "Money.h"
 #include "NumberText.h"
+#include "SqlErrorTranslator.h"
 #include "Worksheet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -24,9 +28,21 @@ Result importRows(DbConnection& connection, const Worksheet& sheet, const QStrin
                   const std::function<QString(const DbError&)>& reasonFor) {
     Result result;
     Transaction transaction(connection);
-    DbQuery control(connection);
-    DbQuery query(connection);
-    query.setSql(insert);
+    // The statements are prepared once for the whole sheet: preparing them
+    // anew for every row cost more than inserting it.
+    QSqlDatabase db = connection.database();
+    QSqlQuery query(db);
+    QSqlQuery savepoint(db);
+    QSqlQuery release(db);
+    QSqlQuery rollback(db);
+    if (!query.prepare(insert) || !savepoint.prepare(QStringLiteral("SAVEPOINT import_row")) ||
+        !release.prepare(QStringLiteral("RELEASE import_row")) ||
+        !rollback.prepare(QStringLiteral("ROLLBACK TO import_row")))
+        throw DbError(db.lastError().text());
+    const auto run = [](QSqlQuery& q) {
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+    };
     const QList<QStringList> rows = dataRows(sheet);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList& cells = rows[i];
@@ -37,16 +53,21 @@ Result importRows(DbConnection& connection, const Worksheet& sheet, const QStrin
             result.failures.append({sheetRow, cells, refused});
             continue;
         }
-        ExecSql(QStringLiteral("SAVEPOINT import_row"), control);
-        try {
-            query.setParams(params);
-            query.exec();
-            ExecSql(QStringLiteral("RELEASE import_row"), control);
+        run(savepoint);
+        for (const auto& [name, value] : params)
+            query.bindValue(name, DbQuery::toBindable(value));
+        if (query.exec()) {
+            run(release);
             ++result.inserted;
-        } catch (const DbError& error) {
-            ExecSql(QStringLiteral("ROLLBACK TO import_row"), control);
-            ExecSql(QStringLiteral("RELEASE import_row"), control);
-            result.failures.append({sheetRow, cells, reasonFor(error)});
+        } else {
+            const QSqlError error = query.lastError();
+            query.finish();
+            // The data layer names the kind of failure (it may re-run the
+            // statement inside a savepoint of its own to learn which table).
+            const DbError failure = translateSqlError(connection, insert, params, error);
+            run(rollback);
+            run(release);
+            result.failures.append({sheetRow, cells, reasonFor(failure)});
         }
     }
     transaction.commit();
