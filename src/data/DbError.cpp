@@ -2,7 +2,8 @@
 
 #include <sqlite3.h>
 
-DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+DbError::DbError(const QString& text, Kind kind, const QString& table)
+    : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind), m_table(table) {}
 
 namespace {
 
@@ -28,9 +29,13 @@ bool isReadOnlyError(const QSqlError& error) {
 }
 
 void throwDbError(const QSqlError& error, const QString& text) {
+    throwDbError(error, DbError(text));
+}
+
+void throwDbError(const QSqlError& error, const DbError& translated) {
     if (isBusyError(error))
-        throw DbBusyError(text);
-    throw DbError(text);
+        throw DbBusyError(translated.text());
+    throw translated;
 }
 
 namespace DbErrorText {

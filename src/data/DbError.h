@@ -9,11 +9,24 @@
 // catch it and report its text.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text);
+    // The kinds of failure callers act on; everything else is Other.
+    enum class Kind {
+        Other,
+        DuplicateValue,        // a unique index or key would get a second equal value
+        RelatedRecordRequired, // the row refers to a row of table() that does not exist
+        RelatedRecordsExist,   // table() still holds rows that refer to this one
+    };
+
+    explicit DbError(const QString& text, Kind kind = Kind::Other, const QString& table = QString());
     const QString& text() const { return m_text; }
+    Kind kind() const { return m_kind; }
+    // The other table of a RelatedRecordRequired or RelatedRecordsExist failure.
+    const QString& table() const { return m_table; }
 
 private:
     QString m_text;
+    Kind m_kind;
+    QString m_table;
 };
 
 // The file is held by another program (or another connection) longer than
@@ -31,6 +44,8 @@ bool isBusyError(const QSqlError& error);
 bool isReadOnlyError(const QSqlError& error);
 // Throws DbBusyError for a busy or locked file, else DbError, with `text`.
 [[noreturn]] void throwDbError(const QSqlError& error, const QString& text);
+// The same for an error already translated for the user, keeping its kind.
+[[noreturn]] void throwDbError(const QSqlError& error, const DbError& translated);
 
 // The texts the rest of the program recognises in engine errors.
 namespace DbErrorText {

@@ -11,4 +11,7 @@ inline const QString kDefaultDatabasePassword = QStringLiteral("pkelmov735y");
 inline const QString kIniFileName = QStringLiteral("jjgz.ini");
 inline const QString kSystemDatabaseFileName = QStringLiteral("db.mdb");
 inline const QString kHelpFileName = QStringLiteral("help.html");
+// The template workbooks of the product and process imports.
+inline const QString kProductTemplateFileName = QStringLiteral("产品信息导入模板.xlsx");
+inline const QString kProcessTemplateFileName = QStringLiteral("工序信息导入模板.xlsx");
 } // namespace Installation

@@ -15,6 +15,14 @@ struct Violation {
     QString parent; // the table it points to
 };
 
+DbError recordsExist(const QString& table) {
+    return DbError(DbErrorText::relatedRecordsExist(table), DbError::Kind::RelatedRecordsExist, table);
+}
+
+DbError recordRequired(const QString& table) {
+    return DbError(DbErrorText::relatedRecordRequired(table), DbError::Kind::RelatedRecordRequired, table);
+}
+
 QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const SqlParams& params) {
     QSqlQuery q(db);
     if (q.prepare(sql))
@@ -61,7 +69,8 @@ std::optional<Violation> firstViolation(QSqlDatabase& db, const QString& table) 
     return std::nullopt;
 }
 
-QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlParams& params) {
+std::optional<DbError> foreignKeyError(DbConnection& connection, const QString& sql,
+                                       const SqlParams& params) {
     static const QRegularExpression verb(
         QStringLiteral(R"(^\s*(insert\s+into|update|delete\s+from)\s+["\[]?(\w+))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -73,13 +82,13 @@ QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlPa
     QSqlDatabase db = connection.database();
     QSqlQuery control(db);
     if (!control.exec(QStringLiteral("SAVEPOINT jjgz_fk_probe")))
-        return QString();
+        return std::nullopt;
     control.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     QSqlQuery again = prepared(db, sql, params);
     again.exec();
     again.finish();
 
-    QString text;
+    std::optional<DbError> result;
     QSqlQuery isTable(db);
     isTable.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"));
     isTable.addBindValue(target);
@@ -91,37 +100,36 @@ QString foreignKeyText(DbConnection& connection, const QString& sql, const SqlPa
     if ((isDelete || isUpdate) && targetIsTable)
         for (const QString& child : childTablesOf(db, target, isDelete))
             if (const auto found = firstViolation(db, child)) {
-                text = DbErrorText::relatedRecordsExist(found->table);
+                result = recordsExist(found->table);
                 break;
             }
-    if (text.isEmpty() && !isDelete && targetIsTable)
+    if (!result && !isDelete && targetIsTable)
         if (const auto found = firstViolation(db, target))
-            text = DbErrorText::relatedRecordRequired(found->parent);
-    if (text.isEmpty())
+            result = recordRequired(found->parent);
+    if (!result)
         if (const auto found = firstViolation(db, QString()))
-            text = isDelete ? DbErrorText::relatedRecordsExist(found->table)
-                            : DbErrorText::relatedRecordRequired(found->parent);
+            result = isDelete ? recordsExist(found->table) : recordRequired(found->parent);
 
     control.exec(QStringLiteral("ROLLBACK TO jjgz_fk_probe"));
     control.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
     control.exec(QStringLiteral("RELEASE jjgz_fk_probe"));
-    return text;
+    return result;
 }
 
 } // namespace
 
-QString translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
+DbError translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
                           const QSqlError& error) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (isBusyError(error))
-        return DbErrorText::inUse(connection.path());
+        return DbError(DbErrorText::inUse(connection.path()));
     if (isReadOnlyError(error))
-        return DbErrorText::readOnly();
+        return DbError(DbErrorText::readOnly());
     if (engine.startsWith(QStringLiteral("UNIQUE constraint failed")) ||
         engine.startsWith(QStringLiteral("PRIMARY KEY must be unique")))
-        return DbErrorText::duplicateValue();
+        return DbError(DbErrorText::duplicateValue(), DbError::Kind::DuplicateValue);
     if (engine.startsWith(QStringLiteral("NOT NULL constraint failed:")))
-        return DbErrorText::valueRequired(engine.section(QLatin1Char(':'), 1).trimmed());
+        return DbError(DbErrorText::valueRequired(engine.section(QLatin1Char(':'), 1).trimmed()));
     if (engine.startsWith(QStringLiteral("CHECK constraint failed"))) {
         // The engine names the failed expression: length(col) <= n for a
         // width, col <> '' for a required text, anything else for a range.
@@ -132,17 +140,15 @@ QString translateSqlError(DbConnection& connection, const QString& sql, const Sq
         static const QRegularExpression column(QStringLiteral(R"(:\s*["\[]?(\w+))"),
                                                QRegularExpression::UseUnicodePropertiesOption);
         if (const auto m = length.match(engine); m.hasMatch())
-            return DbErrorText::valueTooLong(m.captured(1));
+            return DbError(DbErrorText::valueTooLong(m.captured(1)));
         if (const auto m = empty.match(engine); m.hasMatch())
-            return DbErrorText::zeroLengthString(m.captured(1));
+            return DbError(DbErrorText::zeroLengthString(m.captured(1)));
         if (const auto m = column.match(engine); m.hasMatch())
-            return DbErrorText::valueNotAllowed(m.captured(1));
-        return engine;
+            return DbError(DbErrorText::valueNotAllowed(m.captured(1)));
+        return DbError(engine);
     }
-    if (engine.startsWith(QStringLiteral("FOREIGN KEY constraint failed"))) {
-        const QString text = foreignKeyText(connection, sql, params);
-        if (!text.isEmpty())
-            return text;
-    }
-    return engine;
+    if (engine.startsWith(QStringLiteral("FOREIGN KEY constraint failed")))
+        if (auto failure = foreignKeyError(connection, sql, params))
+            return *failure;
+    return DbError(engine);
 }

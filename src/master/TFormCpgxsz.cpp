@@ -8,36 +8,33 @@
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
+#include "TFormGxgjllb.h"
+#include "TFormImpGX.h"
+#include "TFormImpProduct.h"
 #include "TableModel.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kNotYet = QStringLiteral("尚未提供");
-
-} // namespace
-
 TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("产品及其工序工价设置"), parent),
       m_products(new TableModel(context.dm.ADOConnection1, this)),
       m_processes(new TableModel(context.dm.ADOConnection1, this)),
-      m_common(new QueryModel(context.dm.ADOConnection1, this)) {
+      m_common(new QueryModel(context.dm.ADOConnection1, this)), m_context(context) {
     setObjectName(QStringLiteral("TFormCpgxsz"));
 
     QAction* guide = menuBar()->addAction(QStringLiteral("工价设置指南"));
     guide->setObjectName(QStringLiteral("ActionGuide"));
     QAction* priceList = menuBar()->addAction(QStringLiteral("工序工价一览表"));
     priceList->setObjectName(QStringLiteral("ActionPriceList"));
-    priceList->setEnabled(false);
-    priceList->setToolTip(kNotYet);
     connect(guide, &QAction::triggered, this, &TFormCpgxsz::showPriceGuide);
+    connect(priceList, &QAction::triggered, this, [this] { runModal(new TFormGxgjllb(m_context, this)); });
 
     // Products.
     m_products->setTable(QStringLiteral("pinming"));
@@ -56,8 +53,9 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     productNavigator->setObjectName(QStringLiteral("ProductNavigator"));
     productNavigator->setDeleteRefusedMessage(
         QStringLiteral("如果已经录入了这个品名的计件工资，那么就不允许删除了！"));
-    productNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProducts"))
-        ->setEnabled(false);
+    connect(productNavigator->addButton(QStringLiteral("导入"), QStringLiteral("从Excel文件导入产品信息"),
+                                        QStringLiteral("ImportProducts")),
+            &QToolButton::clicked, this, &TFormCpgxsz::importProducts);
 
     // Processes of the current product, with the common processes to choose
     // their codes from.
@@ -82,8 +80,9 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     RecordNavigator* processNavigator = m_processPane->navigator();
     processNavigator->setObjectName(QStringLiteral("ProcessNavigator"));
     processNavigator->setConfirmDelete(QStringLiteral("确实要删除这条工序记录吗？"));
-    processNavigator->addButton(QStringLiteral("导入"), kNotYet, QStringLiteral("ImportProcesses"))
-        ->setEnabled(false);
+    connect(processNavigator->addButton(QStringLiteral("导入"), QStringLiteral("从Excel文件导入产品工序信息"),
+                                        QStringLiteral("ImportProcesses")),
+            &QToolButton::clicked, this, &TFormCpgxsz::importProcesses);
     connect(m_processPane->grid(), &DataGrid::lookupClosed, this,
             [this](const QString& field, int commonRow) {
                 if (field.compare(QStringLiteral("gxdm"), Qt::CaseInsensitive) == 0)
@@ -94,15 +93,15 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     setStatusText(QStringLiteral("提示:左边是产品信息，右边是其对应的工序和工价信息。"));
     addStatusPanel(QStringLiteral("提示：如果小数点打不上，请关闭中文输入法。"));
 
-    auto* link = new MasterDetailLink(m_products, QStringLiteral("dm"), m_processes, QStringLiteral("pmdm"),
-                                      context.services.messages, this);
-    connect(link, &MasterDetailLink::followed, this, [this] {
+    m_link = new MasterDetailLink(m_products, QStringLiteral("dm"), m_processes, QStringLiteral("pmdm"),
+                                  context.services.messages, this);
+    connect(m_link, &MasterDetailLink::followed, this, [this] {
         m_processPane->setHeading(QStringLiteral("2.编辑") +
                                   m_products->value(QStringLiteral("mc")).toString() +
                                   QStringLiteral("的对应工序"));
     });
     if (!m_productPane->open())
-        link->follow();
+        m_link->follow();
     setWindowState(windowState() | Qt::WindowMaximized);
     resize(1100, 640);
 }
@@ -156,4 +155,31 @@ void TFormCpgxsz::showPriceGuide() {
     layout->addWidget(text);
     guide->resize(560, 420);
     guide->show();
+}
+
+void TFormCpgxsz::runModal(QDialog* dialog) {
+    QPointer<QDialog> guard(dialog);
+    dialog->exec();
+    if (guard)
+        guard->deleteLater();
+}
+
+// The imports write past the open tables, so they are read again afterwards.
+void TFormCpgxsz::importProducts() {
+    if (!postPendingRows())
+        return;
+    runModal(new TFormImpProduct(m_context, this));
+    reopenTables();
+}
+
+void TFormCpgxsz::importProcesses() {
+    if (!postPendingRows())
+        return;
+    runModal(new TFormImpGX(m_context, this));
+    reopenTables();
+}
+
+void TFormCpgxsz::reopenTables() {
+    m_productPane->open();
+    m_link->follow();
 }

@@ -4,7 +4,9 @@
 #include "WindowContext.h"
 
 class DataGrid;
+class QDialog;
 class ListPane;
+class MasterDetailLink;
 class QLabel;
 class QueryModel;
 class TableModel;
@@ -28,12 +30,21 @@ public:
     // list's cursor gives the row its code, name and reference price.
     void takeCommonProcess(int commonRow);
 
+    // The product and process imports and the price list, modal; the
+    // imports read the tables again afterwards.
+    void importProducts();
+    void importProcesses();
+
 private:
     void showPriceGuide();
+    void runModal(QDialog* dialog);
+    void reopenTables();
 
     TableModel* m_products;
     TableModel* m_processes;
     QueryModel* m_common;
     ListPane* m_productPane;
     ListPane* m_processPane;
+    WindowContext& m_context;
+    MasterDetailLink* m_link = nullptr;
 };

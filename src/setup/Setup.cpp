@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DemoData.h"
+#include "ImportTemplates.h"
 #include "ReferenceData.h"
 #include "Schema.h"
 
@@ -246,6 +247,16 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
         if (!QFileInfo::exists(help))
             moved << help;
         installHelp(help);
+        // The import templates, like the guide, are the program's: always the current ones.
+        for (const auto& [name, write] :
+             {std::pair{Installation::kProductTemplateFileName, &ImportTemplates::writeProductTemplate},
+              std::pair{Installation::kProcessTemplateFileName, &ImportTemplates::writeProcessTemplate}}) {
+            const QString target = inFolder(name);
+            if (!QFileInfo::exists(target))
+                moved << target;
+            write(inWork(name));
+            moveInto(inWork(name), target);
+        }
         if (!ini.commit())
             throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));
     } catch (...) {

@@ -207,7 +207,7 @@ TEST_F(MasterFixture, ProcessGridIsEmptyWhileAProductIsEdited) {
     EXPECT_EQ(w->processGrid()->rowCount(), 0);
     products->cancel();
     EXPECT_EQ(w->processGrid()->rowCount(), 2);
-    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("ImportProducts"))->isEnabled(), false);
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("ImportProducts"))->isEnabled());
 }
 
 TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {

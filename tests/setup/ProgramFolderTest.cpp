@@ -1,6 +1,7 @@
 // What every laid-out program folder holds, checked through the engine for
 // the clean folder and the demo folder alike.
 
+#include "Installation.h"
 #include "SetupTestSupport.h"
 
 #include "DbError.h"
@@ -83,8 +84,8 @@ TEST_P(ProgramFolder, EveryDatabaseOpensWithTheSetPasswordAndNoOther) {
 TEST_P(ProgramFolder, NoWorkFilesAreLeftBehind) {
     QStringList names = QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
-    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"),
-                            QStringLiteral("jjgz.ini")};
+    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"), QStringLiteral("jjgz.ini"),
+                            Installation::kProductTemplateFileName, Installation::kProcessTemplateFileName};
     for (const QString& set : registeredSets())
         expected << set + QStringLiteral(".mdb");
     if (GetParam().demo)
