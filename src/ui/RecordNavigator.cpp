@@ -110,6 +110,8 @@ QToolButton* RecordNavigator::addToolButton(QAction* action, Qt::ToolButtonStyle
     button->setAutoRaise(true);
     button->setIconSize(QSize(20, 20));
     button->setFocusPolicy(Qt::NoFocus);
+    // A button follows its action's visibility, as in a tool bar.
+    connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
     m_layout->addWidget(button);
     return button;
 }

@@ -27,6 +27,7 @@ protected:
     // 1400×900, the size of the reported screens.
     TFormCpgxsz* openProducts() {
         main = makeWindow();
+        main->setWindowState(Qt::WindowNoState);
         main->resize(1400, 900);
         main->show();
         main->activateWindow();
@@ -107,4 +108,31 @@ TEST_F(HostedMasterWindows, LeavingTheProductGridForTheProcessGridPostsTheRow) {
     EXPECT_EQ(products->state(), TableModel::State::Browse);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from pinming where dm = 'NEW-1'")), 1);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// At 1400×900 both navigators of the products window show every button,
+// 导入 included, within their own width: none is cut off or hidden in a menu.
+TEST_F(HostedMasterWindows, ProductsWindowNavigatorsShowEveryButton) {
+    TFormCpgxsz* w = openProducts();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"ProductNavigator", "ProcessNavigator"}) {
+        SCOPED_TRACE(name);
+        auto* navigator = w->findChild<RecordNavigator*>(QString::fromLatin1(name));
+        ASSERT_NE(navigator, nullptr);
+        const QList<QToolButton*> buttons = navigator->findChildren<QToolButton*>();
+        QStringList names;
+        for (QToolButton* b : buttons) {
+            names << b->objectName();
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            const QRect inWindow(b->mapTo(w, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(navigator->rect().contains(b->geometry())) << b->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(inWindow)) << b->objectName().toStdString();
+        }
+        for (const QAction* a : navigator->findChildren<QAction*>())
+            EXPECT_TRUE(names.contains(a->objectName())) << a->objectName().toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("NavSearch")));
+        EXPECT_EQ(names.filter(QStringLiteral("Import")).size(), 1);
+    }
+    // The grids keep most of the height.
+    EXPECT_GT(w->productGrid()->height(), w->height() / 2);
 }
