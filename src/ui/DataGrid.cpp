@@ -154,7 +154,8 @@ void DataGrid::applyColumns() {
         m_model->setHeaderData(c, Qt::Horizontal, column.title.isEmpty() ? column.field : column.title,
                                Qt::DisplayRole);
         m_view->setColumnHidden(c, column.hidden);
-        const int titleWidth = m_view->fontMetrics().horizontalAdvance(column.title) + 24;
+        // Room for the centred title and, beside it, the sort mark.
+        const int titleWidth = m_view->fontMetrics().horizontalAdvance(column.title) + 32;
         m_view->setColumnWidth(c, std::max(column.widthChars * cw + 10, titleWidth));
         const int from = m_header->visualIndex(c);
         if (from != visual)
