@@ -12,6 +12,7 @@
 #include "TableModel.h"
 #include "TitleHeader.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -196,6 +197,15 @@ void DataGrid::setTitleSorting(bool on) {
 }
 
 void DataGrid::clickTitle(const QString& field) {
+    if (m_tableModel && m_tableModel->isEditing()) {
+        // An open cell editor hands over what was typed first.
+        if (m_view->viewport()->isAncestorOf(QApplication::focusWidget()))
+            m_view->setFocus();
+        // A pending row that cannot be stored keeps the order and the mark
+        // as they are, and says why.
+        if (m_tableModel->isEditing() && !runShowingErrors(m_messages, [this] { m_tableModel->post(); }))
+            return;
+    }
     const bool descending = !m_mlDesc;
     m_mlDesc = descending;
     m_mCurrentTitle = field;

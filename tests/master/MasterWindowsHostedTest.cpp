@@ -6,13 +6,18 @@
 #include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
+#include "ModelRoles.h"
 #include "RecordNavigator.h"
+#include "TFormCjdmwh.h"
 #include "TFormCpgxsz.h"
+#include "TFormCygxsz.h"
 #include "TFormMain.h"
 #include "TableModel.h"
+#include "TitleHeader.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -23,21 +28,58 @@ namespace {
 
 class HostedMasterWindows : public MainWindowFixture {
 protected:
-    // The products window opened through its action in a main window of
-    // 1400×900, the size of the reported screens.
-    TFormCpgxsz* openProducts() {
+    // The window an action docks in a main window of 1400×900, the size of
+    // the reported screens.
+    template <typename W> W* open(const char* actionName) {
         main = makeWindow();
         main->setWindowState(Qt::WindowNoState);
         main->resize(1400, 900);
         main->show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->action(QStringLiteral("ActionCpgxsz"))->trigger();
+        main->action(QString::fromLatin1(actionName))->trigger();
         const QList<QMdiSubWindow*> frames = main->clientArea()->subWindowList();
         EXPECT_EQ(frames.size(), 1);
-        auto* window = frames.isEmpty() ? nullptr : qobject_cast<TFormCpgxsz*>(frames.first()->widget());
+        auto* window = frames.isEmpty() ? nullptr : qobject_cast<W*>(frames.first()->widget());
         QApplication::processEvents();
         return window;
+    }
+    TFormCpgxsz* openProducts() { return open<TFormCpgxsz>("ActionCpgxsz"); }
+
+    // Types into the cell of `field` in the current row through its editor,
+    // as the user does (Chinese text as an input method hands it over), and
+    // ends the edit with Enter, or by clicking the cell of `then` in the same
+    // row where Enter would keep an unfinished number; returns the editor's
+    // text limit.
+    static int typeInto(DataGrid* grid, const QString& field, const QString& text, const QString& then = {}) {
+        QTableView* view = grid->view();
+        const QModelIndex cell = view->model()->index(grid->currentRow(), grid->modelColumn(field));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor == nullptr) {
+            ADD_FAILURE() << "no editor for " << field.toStdString();
+            return -1;
+        }
+        const int limit = editor->maxLength();
+        editor->selectAll();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(editor, text);
+        } else {
+            QInputMethodEvent input;
+            input.setCommitString(text);
+            QApplication::sendEvent(editor, &input);
+        }
+        if (then.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(cell.siblingAtColumn(grid->modelColumn(then))).center());
+        QApplication::processEvents();
+        return limit;
     }
 
     // A click on a navigator's button where the user would click it.
@@ -135,4 +177,101 @@ TEST_F(HostedMasterWindows, ProductsWindowNavigatorsShowEveryButton) {
     }
     // The grids keep most of the height.
     EXPECT_GT(w->productGrid()->height(), w->height() / 2);
+}
+
+// Typing stops at the column's width, and what the database still refuses is
+// said with the column's title, not its internal name.
+TEST_F(HostedMasterWindows, CellEditorsStopAtTheColumnWidthAndRefusalsNameTheTitle) {
+    struct Typed {
+        const char* field;
+        const char* text;
+        int limit;
+        const char* stored;
+    };
+    const Typed typed[] = {
+        {"dm", "W12345", 3, "W12"},
+        {"mc", "一二三四五六七八九十一二三四五六七八九十一二", 20,
+         "一二三四五六七八九十一二三四五六七八九十"},
+        {"fzr", "一二三四五六七八九十", 8, "一二三四五六七八"},
+    };
+    auto* w = open<TFormCjdmwh>("ActionCjdmwh");
+    ASSERT_NE(w, nullptr);
+    w->grid()->view()->setFocus();
+    click(w->navigator(), "NavInsert");
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.field);
+        EXPECT_EQ(typeInto(w->grid(), QString::fromLatin1(t.field), QString::fromUtf8(t.text)), t.limit);
+    }
+    click(w->navigator(), "NavPost");
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    for (const Typed& t : typed)
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from chejian where dm = 'W12' and ") +
+                             QString::fromLatin1(t.field) + QStringLiteral(" = :v"),
+                         {{QStringLiteral(":v"), QString::fromUtf8(t.stored)}}),
+                  1)
+            << t.field;
+
+    struct Refused {
+        const char* name;
+        QVariant code;
+        const char* field; // set to `value`
+        const char* value;
+        QString message;
+    };
+    const Refused refused[] = {
+        {"no code", QVariant(), "mc", "新车间", DbErrorText::valueRequired(QStringLiteral("代码"))},
+        {"too long from elsewhere than the editor", QStringLiteral("W13"), "fzr", "一二三四五六七八九",
+         DbErrorText::valueTooLong(QStringLiteral("负责人"))},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        messages.clear();
+        click(w->navigator(), "NavInsert");
+        w->table()->setValue(QStringLiteral("dm"), r.code);
+        w->table()->setValue(QString::fromLatin1(r.field), QString::fromUtf8(r.value));
+        click(w->navigator(), "NavPost");
+        EXPECT_EQ(messages.texts(), QStringList{r.message});
+        click(w->navigator(), "NavCancel");
+    }
+}
+
+// Text that is no number stays in sight as typed, marked, until it is put
+// right; a title click cannot sort past it and says why.
+TEST_F(HostedMasterWindows, AnUnreadableNumberShowsAsTypedAndStopsSortingWithAReason) {
+    exec(QStringLiteral("delete from gwgz"));
+    exec(QStringLiteral("delete from workproc"));
+    exec(QStringLiteral("insert into workproc(id, name, ckdj) values('01', '甲', 1), ('02', '乙', 2)"));
+    auto* w = open<TFormCygxsz>("ActionCygxsz");
+    ASSERT_NE(w, nullptr);
+    DataGrid* grid = w->grid();
+    grid->view()->setFocus();
+    grid->setCurrentRow(0);
+    const QString before = grid->value(0, QStringLiteral("id")).toString();
+
+    typeInto(grid, QStringLiteral("ckdj"), QStringLiteral("-"), QStringLiteral("name"));
+    ASSERT_EQ(w->table()->state(), TableModel::State::Edit);
+    const QModelIndex cell = grid->view()->model()->index(0, grid->modelColumn(QStringLiteral("ckdj")));
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("-"));
+    EXPECT_TRUE(cell.data(ModelRoles::InvalidValueRole).toBool());
+    const QString why = DbErrorText::notANumber(QStringLiteral("参考计件单价(元)"));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), why);
+
+    TitleHeader* header = grid->header();
+    const int idSection = grid->modelColumn(QStringLiteral("id"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(idSection) + 5, 5));
+    EXPECT_EQ(messages.texts(), QStringList{why});
+    EXPECT_EQ(grid->value(0, QStringLiteral("id")).toString(), before) << "the order stays";
+    EXPECT_EQ(header->titleImage(idSection), -1) << "no mark for a sort that did not happen";
+    EXPECT_EQ(w->table()->state(), TableModel::State::Edit) << "the edit stays to be put right";
+
+    // Put right, the same click sorts.
+    messages.clear();
+    typeInto(grid, QStringLiteral("ckdj"), QStringLiteral("1.5"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(idSection) + 5, 5));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(header->titleImage(idSection), 0);
+    EXPECT_EQ(grid->value(0, QStringLiteral("id")).toString(), QStringLiteral("02"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from workproc where id = '01' and ckdj = 1.5")), 1);
 }

@@ -279,7 +279,7 @@ TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
         model->post();
         ADD_FAILURE() << "a price of 1,5 was stored";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), DbErrorText::notANumber(QStringLiteral("ckdj")));
+        EXPECT_EQ(e.text(), DbErrorText::notANumber(QStringLiteral("参考计件单价(元)")));
     }
     EXPECT_TRUE(model->isEditing());
     EXPECT_EQ(scalar("select count(*) from workproc where id='G1' and ckdj=0.125"), 1);

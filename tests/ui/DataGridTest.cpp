@@ -96,12 +96,12 @@ TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
         QString problem; // what checkRow says afterwards
     };
     const Step steps[] = {
-        {"cpbm", "", DbErrorText::valueRequired(QStringLiteral("cpbm"))},
-        {"cpbm", "P0001", DbErrorText::valueTooLong(QStringLiteral("cpbm"))},
-        {"cpbm", "P001", DbErrorText::valueRequired(QStringLiteral("jhsl"))},
-        {"jhsl", "1,5", DbErrorText::notANumber(QStringLiteral("jhsl"))},
+        {"cpbm", "", DbErrorText::valueRequired(QStringLiteral("产品编码"))},
+        {"cpbm", "P0001", DbErrorText::valueTooLong(QStringLiteral("产品编码"))},
+        {"cpbm", "P001", DbErrorText::valueRequired(QStringLiteral("计划数量"))},
+        {"jhsl", "1,5", DbErrorText::notANumber(QStringLiteral("计划数量"))},
         {"jhsl", " 12.5 ", QString()},
-        {"xs", "2.5", DbErrorText::notANumber(QStringLiteral("xs"))},
+        {"xs", "2.5", DbErrorText::notANumber(QStringLiteral("箱数"))},
         {"xs", "3", QString()},
     };
     for (const Step& s : steps) {
