@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -210,6 +211,23 @@ TEST_F(HostedMasterWindows, CellEditorsStopAtTheColumnWidthAndRefusalsNameTheTit
                          {{QStringLiteral(":v"), QString::fromUtf8(t.stored)}}),
                   1)
             << t.field;
+
+    // The record view's boxes stop at the same widths.
+    QList<int> recordViewLimits;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no record view";
+            return;
+        }
+        for (const Typed& t : typed)
+            if (auto* box =
+                    dialog->findChild<QLineEdit*>(QStringLiteral("value_") + QString::fromLatin1(t.field)))
+                recordViewLimits << box->maxLength();
+        dialog->close();
+    });
+    click(w->navigator(), "NavRecordView");
+    EXPECT_EQ(recordViewLimits, (QList<int>{3, 20, 8}));
 
     struct Refused {
         const char* name;
