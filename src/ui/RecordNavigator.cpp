@@ -67,7 +67,10 @@ RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
         a->setToolTip(a->text());
         connect(a, &QAction::triggered, this, [this, b] { trigger(Button(b)); });
         m_actions.insert(b, a);
-        addToolButton(a, Qt::ToolButtonIconOnly);
+        QToolButton* button = addToolButton(a->objectName(), Qt::ToolButtonIconOnly);
+        button->setDefaultAction(a);
+        // A button follows its action's visibility, as in a tool bar.
+        connect(a, &QAction::changed, button, [button, a] { button->setVisible(a->isVisible()); });
         if (b == Last || b == Refresh || b == GotoBookmark)
             addSeparator();
     }
@@ -102,16 +105,13 @@ void RecordNavigator::setButtons(const QList<Button>& buttons) {
         it.value()->setVisible(buttons.contains(Button(it.key())));
 }
 
-QToolButton* RecordNavigator::addToolButton(QAction* action, Qt::ToolButtonStyle style) {
+QToolButton* RecordNavigator::addToolButton(const QString& objectName, Qt::ToolButtonStyle style) {
     auto* button = new QToolButton(this);
-    button->setObjectName(action->objectName());
-    button->setDefaultAction(action);
+    button->setObjectName(objectName);
     button->setToolButtonStyle(style);
     button->setAutoRaise(true);
     button->setIconSize(QSize(20, 20));
     button->setFocusPolicy(Qt::NoFocus);
-    // A button follows its action's visibility, as in a tool bar.
-    connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
     m_layout->addWidget(button);
     return button;
 }
@@ -126,11 +126,11 @@ void RecordNavigator::addSeparator() {
 
 QToolButton* RecordNavigator::addButton(const QString& caption, const QString& hint,
                                         const QString& objectName) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(objectName);
-    a->setToolTip(hint.isEmpty() ? caption : hint);
     addSeparator();
-    return addToolButton(a, Qt::ToolButtonTextOnly);
+    QToolButton* button = addToolButton(objectName, Qt::ToolButtonTextOnly);
+    button->setText(caption);
+    button->setToolTip(hint.isEmpty() ? caption : hint);
+    return button;
 }
 
 bool RecordNavigator::run(const std::function<void()>& step) {

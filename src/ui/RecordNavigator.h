@@ -67,7 +67,7 @@ signals:
     void deleted();
 
 private:
-    QToolButton* addToolButton(QAction* action, Qt::ToolButtonStyle style);
+    QToolButton* addToolButton(const QString& objectName, Qt::ToolButtonStyle style);
     void addSeparator();
     void updateStates();
     void move(int delta);

@@ -458,5 +458,8 @@ TEST_F(MasterFixture, NationalitiesAreReadOnly) {
     auto w = make(new TFormMzdm(context));
     EXPECT_EQ(w->grid()->rowCount(), 56);
     EXPECT_FALSE(w->navigator()->action(RecordNavigator::Insert)->isVisible());
+    w->show();
+    EXPECT_FALSE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavInsert"))->isVisible());
+    EXPECT_TRUE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavNext"))->isVisible());
     EXPECT_FALSE(w->grid()->model()->flags(w->grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
 }
