@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -291,6 +292,21 @@ QList<DbConnection::DeclaredColumn> DbConnection::declaredColumns(const QString&
     QList<DeclaredColumn> columns;
     for (q.first(); !q.eof(); q.next())
         columns.append({q.asString(0), q.asString(1)});
+    // Text widths are declared as CHECK (length(col) <= n).
+    DbQuery definition(*this);
+    OpenSql(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :table"),
+            definition, {{QStringLiteral(":table"), table}});
+    if (definition.isEmpty())
+        return columns;
+    static const QRegularExpression width(
+        QStringLiteral(R"(length\s*\(\s*["\[]?(\w+)["\]]?\s*\)\s*<=\s*(\d+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = width.globalMatch(definition.asString(0)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (DeclaredColumn& column : columns)
+            if (column.name.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                column.maxLength = m.captured(2).toInt();
+    }
     return columns;
 }
 

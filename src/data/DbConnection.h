@@ -46,10 +46,12 @@ public:
     Messages& messages() const { return m_messages; }
 
     // The columns of a table or view with their declared types (upper case,
-    // empty where none is declared), in table order. Throws DbError.
+    // empty where none is declared) and, for text, the longest value the
+    // table's checks let in (0: any), in table order. Throws DbError.
     struct DeclaredColumn {
         QString name;
         QString type;
+        int maxLength = 0;
     };
     QList<DeclaredColumn> declaredColumns(const QString& table);
     // A larger page cache for a bulk load of a big book; the connection's

@@ -12,6 +12,7 @@
 #include "TableModel.h"
 #include "TitleHeader.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -154,7 +155,8 @@ void DataGrid::applyColumns() {
         m_model->setHeaderData(c, Qt::Horizontal, column.title.isEmpty() ? column.field : column.title,
                                Qt::DisplayRole);
         m_view->setColumnHidden(c, column.hidden);
-        const int titleWidth = m_view->fontMetrics().horizontalAdvance(column.title) + 24;
+        // Room for the centred title and, beside it, the sort mark.
+        const int titleWidth = m_view->fontMetrics().horizontalAdvance(column.title) + 32;
         m_view->setColumnWidth(c, std::max(column.widthChars * cw + 10, titleWidth));
         const int from = m_header->visualIndex(c);
         if (from != visual)
@@ -195,6 +197,15 @@ void DataGrid::setTitleSorting(bool on) {
 }
 
 void DataGrid::clickTitle(const QString& field) {
+    if (m_tableModel && m_tableModel->isEditing()) {
+        // An open cell editor hands over what was typed first.
+        if (m_view->viewport()->isAncestorOf(QApplication::focusWidget()))
+            m_view->setFocus();
+        // A pending row that cannot be stored keeps the order and the mark
+        // as they are, and says why.
+        if (m_tableModel->isEditing() && !runShowingErrors(m_messages, [this] { m_tableModel->post(); }))
+            return;
+    }
     const bool descending = !m_mlDesc;
     m_mlDesc = descending;
     m_mCurrentTitle = field;

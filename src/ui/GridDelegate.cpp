@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,6 +29,8 @@ int fieldColumn(const QAbstractItemModel* model, const QString& field) {
 QVariant raw(const QAbstractItemModel* model, int row, int column) {
     return model->data(model->index(row, column), ModelRoles::RawValue);
 }
+
+const QColor kInvalidColour(0xd0, 0x10, 0x10);
 
 // A memo shows its first line in a cell.
 QString firstLine(const QString& text) {
@@ -124,6 +127,16 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QString text = opt.text;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A value that cannot be stored shows as typed, red on pink in a red
+    // frame, selected or not.
+    const bool invalid = index.data(ModelRoles::InvalidValueRole).toBool();
+    if (invalid) {
+        painter->save();
+        painter->fillRect(opt.rect, QColor(0xff, 0xe0, 0xe0));
+        painter->setPen(QPen(kInvalidColour, 1));
+        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
     if (text.isEmpty())
         return;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
@@ -133,8 +146,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                                             : QPalette::Inactive;
     painter->save();
     painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                  : QPalette::Text));
+    painter->setPen(invalid ? kInvalidColour
+                            : opt.palette.color(group, (opt.state & QStyle::State_Selected)
+                                                           ? QPalette::HighlightedText
+                                                           : QPalette::Text));
     painter->setClipRect(textRect, Qt::IntersectClip);
     // Placed by hand rather than through a formatted drawText, which would
     // run a full text layout for every cell.
@@ -166,7 +181,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             line->setValidator(new NumberValidator(kind, line));
             return line;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Typing stops at the column's width instead of being refused at 保存.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            if (const int most = index.data(ModelRoles::MaxLengthRole).toInt(); most > 0)
+                line->setMaxLength(most);
+        return editor;
     }
     auto* combo = new LookupCombo(column->lookup, m_charWidth, parent);
     const int modelColumn = index.column();
@@ -178,6 +198,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* self = const_cast<GridDelegate*>(this);
     connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
     return combo;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Qt drops an unfinished number ("-", "1.") without a word when its
+    // editor loses the focus. It is handed over as typed instead, so that the
+    // grid shows it, marked, and saving says why it cannot be stored.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (auto* line = qobject_cast<QLineEdit*>(object);
+            line && line->validator() && !line->text().isEmpty() && !line->hasAcceptableInput() &&
+            !line->isAncestorOf(QApplication::focusWidget()))
+            emit commitData(line);
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -7,8 +7,8 @@
 #include "TableModel.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,7 +26,6 @@ ListPane::ListPane(Messages& messages, QAbstractItemModel* model, const QList<Gr
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setColumns(columns);
     m_grid->setModel(model);
-    m_grid->view()->installEventFilter(this);
     m_navigator = new RecordNavigator(m_grid, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -60,13 +59,35 @@ bool ListPane::open() {
     return true;
 }
 
-bool ListPane::eventFilter(QObject* watched, QEvent* event) {
-    if (m_postOnLeave && watched == m_grid->view() && event->type() == QEvent::FocusOut) {
-        TableModel* table = tableModel();
-        auto* focus = static_cast<QFocusEvent*>(event);
-        if (table && table->isEditing() && focus->reason() != Qt::PopupFocusReason &&
-            !m_grid->isAncestorOf(QApplication::focusWidget()))
-            runShowingErrors(m_messages, [table] { table->post(); });
+void ListPane::setPostOnLeave(bool on) {
+    m_postOnLeave = on;
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (on) {
+        m_focusInGrid = m_grid->isAncestorOf(QApplication::focusWidget());
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     }
-    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* ListPane::form() const {
+    QWidget* w = const_cast<ListPane*>(this);
+    while (!w->isWindow() && w->parentWidget() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+void ListPane::focusMoved(QWidget* now) {
+    if (now == nullptr)
+        return;
+    if (m_grid->isAncestorOf(now)) {
+        m_focusInGrid = true;
+        return;
+    }
+    // Only another control of the same window is somewhere else in it.
+    if (!m_focusInGrid || m_navigator->isAncestorOf(now) || now->isAncestorOf(this) ||
+        !form()->isAncestorOf(now))
+        return;
+    m_focusInGrid = false;
+    TableModel* table = tableModel();
+    if (table && table->isEditing())
+        runShowingErrors(m_messages, [table] { table->post(); });
 }

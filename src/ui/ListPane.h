@@ -34,18 +34,24 @@ public:
     // Opens the editable table and makes its first row current; a read error
     // is shown and the grid stays empty. False when it could not be read.
     bool open();
-    // Leaving the grid posts the row being edited there (a drop-down or menu
-    // of the grid's own taking the focus does not count as leaving).
-    void setPostOnLeave(bool on) { m_postOnLeave = on; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Leaving the grid for another control of its window posts the row being
+    // edited there. The focus going to the pane's navigator, to the grid's
+    // own editors, drop-downs and menus, to the frame around the window or to
+    // another window is not leaving; coming back from there to another
+    // control of the window is.
+    void setPostOnLeave(bool on);
 
 private:
+    void focusMoved(QWidget* now);
+    // The window the pane belongs to: its top-level window, or the window
+    // docked in a frame of the main window's client area.
+    QWidget* form() const;
+
     Messages& m_messages;
     QAbstractItemModel* m_model;
     QLabel* m_heading;
     DataGrid* m_grid;
     RecordNavigator* m_navigator;
     bool m_postOnLeave = false;
+    bool m_focusInGrid = false;
 };

@@ -52,6 +52,13 @@ QVariant MemTable::data(const QModelIndex& index, int role) const {
         return QStandardItemModel::data(index, Qt::EditRole);
     if (role == ModelRoles::NumberKindRole)
         return index.column() < m_fields.size() ? int(m_fields[index.column()].kind) : int(NumberKind::None);
+    if (role == ModelRoles::InvalidValueRole)
+        return index.column() < m_fields.size() && m_fields[index.column()].kind != NumberKind::None &&
+               QStandardItemModel::data(index, Qt::EditRole).metaType().id() == QMetaType::QString;
+    if (role == ModelRoles::MaxLengthRole)
+        return index.column() < m_fields.size() && m_fields[index.column()].kind == NumberKind::None
+                   ? m_fields[index.column()].size
+                   : 0;
     return QStandardItemModel::data(index, role);
 }
 
@@ -74,18 +81,19 @@ bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role
 QString MemTable::checkRow(int row) const {
     for (int c = 0; c < m_fields.size(); ++c) {
         const Field& f = m_fields[c];
+        const QString& named = f.title.isEmpty() ? f.name : f.title;
         const QVariant v = index(row, c).data(Qt::EditRole);
         if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) {
             if (f.required)
-                return DbErrorText::valueRequired(f.name);
+                return DbErrorText::valueRequired(named);
             continue;
         }
         if (f.kind != NumberKind::None && v.metaType().id() == QMetaType::QString)
-            return DbErrorText::notANumber(f.name);
+            return DbErrorText::notANumber(named);
         if (f.kind == NumberKind::Integer && v.toDouble() != std::trunc(v.toDouble()))
-            return DbErrorText::notANumber(f.name);
+            return DbErrorText::notANumber(named);
         if (f.size > 0 && f.kind == NumberKind::None && v.toString().size() > f.size)
-            return DbErrorText::valueTooLong(f.name);
+            return DbErrorText::valueTooLong(named);
     }
     return QString();
 }

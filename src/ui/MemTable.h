@@ -26,8 +26,8 @@ public:
     QVariant value(int row, const QString& field) const;
     void setValue(int row, const QString& field, const QVariant& value);
 
-    // The first thing wrong with a row, as the database would word it, or
-    // an empty text when the row may be used.
+    // The first thing wrong with a row, as the database would word it but
+    // naming the field by its title, or an empty text when the row may be used.
     QString checkRow(int row) const;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;

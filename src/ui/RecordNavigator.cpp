@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "DbError.h"
 #include "FilterDialog.h"
+#include "FlowLayout.h"
 #include "LazyRows.h"
 #include "LocateDialog.h"
 #include "Messages.h"
@@ -16,9 +17,8 @@
 #include "TableModel.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -54,23 +54,25 @@ QList<RecordNavigator::Button> RecordNavigator::browseButtons() {
 }
 
 RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
-    : QWidget(parent), m_grid(grid), m_bar(new QToolBar(this)) {
+    : QWidget(parent), m_grid(grid), m_layout(new FlowLayout(this, 1)) {
     setObjectName(QStringLiteral("RecordNavigator"));
-    m_bar->setIconSize(QSize(20, 20));
-    m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    layout->addStretch();
+    // A click on a button keeps the keyboard in the grid (or brings it
+    // there): without this a window docked in the main window would hand the
+    // focus to its frame, and the grid would take that for being left.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(grid->view());
     for (int b = First; b <= Search; ++b) {
         auto* a = new QAction(NavigatorIcons::icon(b), QString::fromUtf8(kButtons[b].hint), this);
         a->setObjectName(QString::fromLatin1(kButtons[b].objectName));
         a->setToolTip(a->text());
         connect(a, &QAction::triggered, this, [this, b] { trigger(Button(b)); });
         m_actions.insert(b, a);
-        m_bar->addAction(a);
+        QToolButton* button = addToolButton(a->objectName(), Qt::ToolButtonIconOnly);
+        button->setDefaultAction(a);
+        // A button follows its action's visibility, as in a tool bar.
+        connect(a, &QAction::changed, button, [button, a] { button->setVisible(a->isVisible()); });
         if (b == Last || b == Refresh || b == GotoBookmark)
-            m_bar->addSeparator();
+            addSeparator();
     }
     connect(grid, &DataGrid::currentRowChanged, this, &RecordNavigator::updateStates);
     // The grid may get its model after the navigator is built.
@@ -103,15 +105,31 @@ void RecordNavigator::setButtons(const QList<Button>& buttons) {
         it.value()->setVisible(buttons.contains(Button(it.key())));
 }
 
+QToolButton* RecordNavigator::addToolButton(const QString& objectName, Qt::ToolButtonStyle style) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setToolButtonStyle(style);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(20, 20));
+    button->setFocusPolicy(Qt::NoFocus);
+    m_layout->addWidget(button);
+    return button;
+}
+
+void RecordNavigator::addSeparator() {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedSize(6, 24);
+    m_layout->addWidget(line);
+}
+
 QToolButton* RecordNavigator::addButton(const QString& caption, const QString& hint,
                                         const QString& objectName) {
-    auto* button = new QToolButton(m_bar);
-    button->setObjectName(objectName);
+    addSeparator();
+    QToolButton* button = addToolButton(objectName, Qt::ToolButtonTextOnly);
     button->setText(caption);
     button->setToolTip(hint.isEmpty() ? caption : hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_bar->addSeparator();
-    m_bar->addWidget(button);
     return button;
 }
 

@@ -7,7 +7,7 @@
 
 class DataGrid;
 class QAction;
-class QToolBar;
+class FlowLayout;
 class QToolButton;
 
 // The record navigator above a grid: moving, editing, refreshing, bookmarks,
@@ -42,8 +42,9 @@ public:
     explicit RecordNavigator(DataGrid* grid, QWidget* parent = nullptr);
     void setButtons(const QList<Button>& buttons);
     QAction* action(Button button) const { return m_actions.value(button); }
-    // Adds a button after the standard ones; its caption shows beside an image
-    // when it has one, the hint as a tool tip.
+    // Adds a button after the standard ones, showing its caption, with the
+    // hint as a tool tip. The buttons run on to a second row where the
+    // navigator is too narrow for them, so none is ever out of reach.
     QToolButton* addButton(const QString& caption, const QString& hint, const QString& objectName);
 
     // Asks before deleting (the text of the question).
@@ -66,6 +67,8 @@ signals:
     void deleted();
 
 private:
+    QToolButton* addToolButton(const QString& objectName, Qt::ToolButtonStyle style);
+    void addSeparator();
     void updateStates();
     void move(int delta);
     bool run(const std::function<void()>& step);
@@ -75,7 +78,7 @@ private:
     void openRecordView();
 
     DataGrid* m_grid;
-    QToolBar* m_bar;
+    FlowLayout* m_layout;
     QHash<int, QAction*> m_actions;
     QVariant m_bookmark;
     int m_bookmarkRow = -1;

@@ -5,6 +5,7 @@
 #include "LazyRows.h"
 
 #include "Messages.h"
+#include "ModelRoles.h"
 #include "NumberText.h"
 
 #include <QAbstractItemView>
@@ -139,6 +140,10 @@ RecordView::RecordView(QAbstractItemView& view, Messages& messages, QWidget* par
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 26);
         if (editableColumn(field)) {
             m_editable = true;
+            // Typing stops at the column's width, as in the grid's cells.
+            if (const int most = model->index(0, field.column).data(ModelRoles::MaxLengthRole).toInt();
+                most > 0)
+                edit->setMaxLength(most);
             connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
         } else {
             edit->setReadOnly(true);

@@ -11,6 +11,8 @@
 #include "NumberText.h"
 #include "TextCollation.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,9 +136,12 @@ void TableModel::load() {
         rows.push_back(std::move(r));
     }
     QHash<QString, NumberKind> kinds;
+    QHash<QString, int> maxLengths;
     for (const DbConnection::DeclaredColumn& column : m_connection.declaredColumns(m_table)) {
         const QString name = column.name.toLower();
         const QString& type = column.type;
+        if (column.maxLength > 0)
+            maxLengths.insert(name, column.maxLength);
         if (m_currency.contains(name) || MoneyColumns::isMoney(m_table, name))
             kinds.insert(name, NumberKind::Currency);
         else if (type.contains(QStringLiteral("INT")))
@@ -148,6 +153,7 @@ void TableModel::load() {
     }
     beginResetModel();
     m_numberKinds = kinds;
+    m_maxLengths = maxLengths;
     m_fields = fields;
     m_rows = std::move(rows);
     m_buffer.clear();
@@ -282,7 +288,7 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
     if (kind == NumberKind::Currency) {
         if (typed) {
             if (!isNumberText(value.toString()))
-                throw DbError(DbErrorText::notANumber(field));
+                throw DbError(DbErrorText::notANumber(fieldTitle(field)));
             return QVariant::fromValue(Money::fromString(value.toString().trimmed()));
         }
         return QVariant::fromValue(Money::fromDouble(value.toDouble()));
@@ -292,16 +298,61 @@ QVariant TableModel::bindable(const QString& field, const QVariant& value) const
     if (typed && kind == NumberKind::Integer) {
         const auto n = wholeNumberFromText(value.toString());
         if (!n)
-            throw DbError(DbErrorText::notANumber(field));
+            throw DbError(DbErrorText::notANumber(fieldTitle(field)));
         return *n;
     }
     if (typed && kind == NumberKind::Decimal) {
         const auto d = numberFromText(value.toString());
         if (!d)
-            throw DbError(DbErrorText::notANumber(field));
+            throw DbError(DbErrorText::notANumber(fieldTitle(field)));
         return *d;
     }
     return value;
+}
+
+bool TableModel::isUnreadableNumber(int column, const QVariant& value) const {
+    if (value.metaType().id() != QMetaType::QString || column < 0 || column >= storedColumns())
+        return false;
+    switch (m_numberKinds.value(m_fields[column].toLower(), NumberKind::None)) {
+    case NumberKind::None:
+        return false;
+    case NumberKind::Integer:
+        return !wholeNumberFromText(value.toString());
+    case NumberKind::Decimal:
+    case NumberKind::Currency:
+        return !isNumberText(value.toString());
+    }
+    return false;
+}
+
+QString TableModel::fieldTitle(const QString& field) const {
+    const int c = fieldIndex(field);
+    const QString title = m_titles.value(c);
+    return title.isEmpty() ? field : title;
+}
+
+QString TableModel::withTitles(const QString& text) const {
+    static const QRegularExpression named(QStringLiteral("字段 '([^']+)'"));
+    QString out = text;
+    // From the end, so that the earlier positions stay valid.
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = named.globalMatch(text); it.hasNext();)
+        matches.prepend(it.next());
+    for (const QRegularExpressionMatch& m : matches) {
+        // The engine may name the column with its table ("pinming.dm").
+        const QString field = m.captured(1).section(QLatin1Char('.'), -1);
+        if (fieldIndex(field) >= 0)
+            out.replace(m.capturedStart(1), m.capturedLength(1), fieldTitle(field));
+    }
+    return out;
+}
+
+void TableModel::write(const QString& sql, DbQuery& q, const SqlParams& params) {
+    try {
+        ExecSql(sql, q, params);
+    } catch (const DbError& e) {
+        throw DbError(withTitles(e.text()));
+    }
 }
 
 void TableModel::reselectRow(int row, const QVariant& key) {
@@ -334,10 +385,10 @@ void TableModel::post() {
                 params.append({p, bindable(m_fields[c], m_buffer[c])});
             }
             params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
-            ExecSql(QStringLiteral("update ") + QuoteIdentifier(m_table) + QStringLiteral(" set ") +
-                        sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn() +
-                        QStringLiteral(" = :key"),
-                    q, params);
+            write(QStringLiteral("update ") + QuoteIdentifier(m_table) + QStringLiteral(" set ") +
+                      sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn() +
+                      QStringLiteral(" = :key"),
+                  q, params);
             // Nothing changed: the row is gone (deleted in another window or
             // by another user). Updates through a view always report 0, so
             // the row is looked for before that is said.
@@ -368,7 +419,7 @@ void TableModel::post() {
                                       QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                                       QStringLiteral(") values (") + values.join(QStringLiteral(", ")) +
                                       QStringLiteral(")");
-        ExecSql(sql, q, params);
+        write(sql, q, params);
         m_rows[size_t(row)].values = m_buffer;
         if (m_keyIsRowid) {
             reselectRow(row, q.lastInsertId());
@@ -542,8 +593,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     const QVariant v = calculated ? m_calculated[index.column() - storedColumns()].second(*this, index.row())
                        : buffered ? m_buffer[index.column()]
                                   : m_rows[size_t(index.row())].values[index.column()];
+    const bool unreadable = !calculated && isUnreadableNumber(index.column(), v);
     switch (role) {
     case Qt::DisplayRole:
+        // What was typed, until it is corrected: read as a number it would
+        // show a value that is not there.
+        if (unreadable)
+            return v;
         return cellText(v, !calculated && m_numberKinds.value(m_fields[index.column()].toLower()) ==
                                               NumberKind::Currency);
     case Qt::EditRole:
@@ -554,6 +610,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     case ModelRoles::NumberKindRole:
         return calculated ? int(NumberKind::None)
                           : int(m_numberKinds.value(m_fields[index.column()].toLower(), NumberKind::None));
+    case ModelRoles::InvalidValueRole:
+        return unreadable;
+    case Qt::ToolTipRole:
+        return unreadable ? QVariant(DbErrorText::notANumber(fieldTitle(m_fields[index.column()])))
+                          : QVariant();
+    case ModelRoles::MaxLengthRole:
+        return calculated ? 0 : m_maxLengths.value(m_fields[index.column()].toLower(), 0);
     default:
         return QVariant();
     }

@@ -116,6 +116,14 @@ private:
     void load();
     void setState(State state);
     QVariant bindable(const QString& field, const QVariant& value) const;
+    // Typed text in a numeric column that reads as no number of its kind.
+    bool isUnreadableNumber(int column, const QVariant& value) const;
+    // The title a grid gave the field, or the field's name without one.
+    QString fieldTitle(const QString& field) const;
+    // An error text with the fields it names ("字段 'x'") called by their titles.
+    QString withTitles(const QString& text) const;
+    // Runs a write; a refusal names the fields by their titles.
+    void write(const QString& sql, DbQuery& q, const SqlParams& params);
     QString selectSql() const;
     // The key column as it is written in statements.
     QString keyColumn() const;
@@ -136,6 +144,8 @@ private:
     bool m_removing = false;
     // Columns declared numeric in the table, by lower-case name.
     QHash<QString, NumberKind> m_numberKinds;
+    // Longest texts the table takes, by lower-case name.
+    QHash<QString, int> m_maxLengths;
     QHash<QString, QVariant> m_defaults;
     QSet<QString> m_currency;
     QList<QPair<QString, Calculation>> m_calculated;

@@ -16,13 +16,18 @@ void TitleHeader::setTitleImage(int section, int image) {
 }
 
 void TitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    // The style may leave the painter clipped to nothing once it has drawn
+    // the title, so the mark is drawn with the painter as it came.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (logicalIndex != m_section || m_image < 0)
         return;
     painter->save();
+    painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
     const int s = 7;
-    const QPointF c(rect.right() - s - 3, rect.center().y());
+    const QPointF c(rect.right() - s / 2.0 - 4, rect.center().y());
     QPainterPath mark;
     if (m_image == 0) { // descending: a triangle pointing down
         mark.moveTo(c.x() - s / 2.0, c.y() - s / 3.0);
@@ -34,7 +39,7 @@ void TitleHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         mark.lineTo(c.x(), c.y() - s / 2.0);
     }
     mark.closeSubpath();
-    painter->fillPath(mark, QColor(0x1f, 0x5f, 0xa8));
+    painter->fillPath(mark, markColour());
     painter->restore();
 }
 

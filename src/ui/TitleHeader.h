@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHeaderView>
 
 // A horizontal header that draws the title image of title-click sorting on
@@ -12,6 +13,8 @@ public:
     void setTitleImage(int section, int image);
     // The image shown on a section: 0, 1, or -1 for none.
     int titleImage(int section) const { return section == m_section ? m_image : -1; }
+    // The colour the marks are drawn in.
+    static QColor markColour() { return QColor(0x1f, 0x5f, 0xa8); }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -280,7 +280,7 @@ TEST_F(MasterFixture, PricesKeepFourDecimalsAndRefuseText) {
         model->post();
         ADD_FAILURE() << "a price of 1,5 was stored";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), DbErrorText::notANumber(QStringLiteral("ckdj")));
+        EXPECT_EQ(e.text(), DbErrorText::notANumber(QStringLiteral("参考计件单价(元)")));
     }
     EXPECT_TRUE(model->isEditing());
     EXPECT_EQ(scalar("select count(*) from workproc where id='G1' and ckdj=0.125"), 1);
@@ -484,5 +484,8 @@ TEST_F(MasterFixture, NationalitiesAreReadOnly) {
     auto w = make(new TFormMzdm(context));
     EXPECT_EQ(w->grid()->rowCount(), 56);
     EXPECT_FALSE(w->navigator()->action(RecordNavigator::Insert)->isVisible());
+    w->show();
+    EXPECT_FALSE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavInsert"))->isVisible());
+    EXPECT_TRUE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavNext"))->isVisible());
     EXPECT_FALSE(w->grid()->model()->flags(w->grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
 }

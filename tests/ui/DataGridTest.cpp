@@ -7,12 +7,16 @@
 #include "TitleHeader.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardItemModel>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -92,12 +96,12 @@ TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
         QString problem; // what checkRow says afterwards
     };
     const Step steps[] = {
-        {"cpbm", "", DbErrorText::valueRequired(QStringLiteral("cpbm"))},
-        {"cpbm", "P0001", DbErrorText::valueTooLong(QStringLiteral("cpbm"))},
-        {"cpbm", "P001", DbErrorText::valueRequired(QStringLiteral("jhsl"))},
-        {"jhsl", "1,5", DbErrorText::notANumber(QStringLiteral("jhsl"))},
+        {"cpbm", "", DbErrorText::valueRequired(QStringLiteral("产品编码"))},
+        {"cpbm", "P0001", DbErrorText::valueTooLong(QStringLiteral("产品编码"))},
+        {"cpbm", "P001", DbErrorText::valueRequired(QStringLiteral("计划数量"))},
+        {"jhsl", "1,5", DbErrorText::notANumber(QStringLiteral("计划数量"))},
         {"jhsl", " 12.5 ", QString()},
-        {"xs", "2.5", DbErrorText::notANumber(QStringLiteral("xs"))},
+        {"xs", "2.5", DbErrorText::notANumber(QStringLiteral("箱数"))},
         {"xs", "3", QString()},
     };
     for (const Step& s : steps) {
@@ -108,4 +112,44 @@ TEST(MemTable, KeepsItsDefinitionsAndSaysWhatARowLacks) {
     }
     EXPECT_EQ(table->value(row, QStringLiteral("jhsl")), QVariant(12.5));
     EXPECT_EQ(table->value(row, QStringLiteral("xs")), QVariant(qlonglong(3)));
+}
+
+// The title image is drawn, not only reported: the sorted title carries a
+// triangle pointing down (descending) or up (ascending), the others none.
+TEST(DataGrid, TitleClickDrawsTheSortMarkOnTheSortedTitleOnly) {
+    Fixture f;
+    f.grid.setTitleSorting(true);
+    f.grid.resize(400, 200);
+    f.grid.show();
+    TitleHeader* header = f.grid.header();
+    // The rows of the mark's pixels in a section.
+    auto markRows = [&](const QString& field) {
+        const QImage image = header->grab().toImage();
+        const int section = f.grid.modelColumn(field);
+        const int left = header->sectionViewportPosition(section);
+        QList<int> rows;
+        for (int x = left; x < left + header->sectionSize(section); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == TitleHeader::markColour())
+                    rows << y;
+        return rows;
+    };
+    struct Click {
+        const char* field;
+        const char* other;
+        bool descending;
+    };
+    const Click clicks[] = {{"qty", "code", true}, {"qty", "code", false}, {"code", "qty", true}};
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.field);
+        f.grid.clickTitle(QString::fromLatin1(c.field));
+        const QList<int> rows = markRows(QString::fromLatin1(c.field));
+        ASSERT_GT(rows.size(), 6);
+        // A triangle pointing down has most of its pixels in its upper half.
+        const auto [top, bottom] = std::minmax_element(rows.begin(), rows.end());
+        const double middle = (*top + *bottom) / 2.0;
+        const double mean = std::accumulate(rows.begin(), rows.end(), 0.0) / double(rows.size());
+        EXPECT_EQ(mean < middle, c.descending) << "mean row " << mean << ", middle " << middle;
+        EXPECT_TRUE(markRows(QString::fromLatin1(c.other)).isEmpty());
+    }
 }
