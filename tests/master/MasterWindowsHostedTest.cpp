@@ -256,6 +256,8 @@ TEST_F(HostedMasterWindows, CellEditorsStopAtTheColumnWidthAndRefusalsNameTheTit
 // Text that is no number stays in sight as typed, marked, until it is put
 // right; a title click cannot sort past it and says why.
 TEST_F(HostedMasterWindows, AnUnreadableNumberShowsAsTypedAndStopsSortingWithAReason) {
+    // Employees' job types refer to the job-type list: clear them before emptying it.
+    exec(QStringLiteral("update zgqk set gwgz = null"));
     exec(QStringLiteral("delete from gwgz"));
     exec(QStringLiteral("delete from workproc"));
     exec(QStringLiteral("insert into workproc(id, name, ckdj) values('01', '甲', 1), ('02', '乙', 2)"));
