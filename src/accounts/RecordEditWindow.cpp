@@ -39,7 +39,9 @@ RecordEditWindow::RecordEditWindow(WindowContext& context, const QString& title,
     m_table->setTable(table);
     m_grid->setModel(m_table);
     m_grid->setColumns(columns);
-    m_grid->setReadOnly(true);
+    // The grid only shows and chooses rows; the table itself stays editable
+    // for the fields below.
+    m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->view()->installEventFilter(this);
 
     m_fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

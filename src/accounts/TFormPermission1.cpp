@@ -64,7 +64,6 @@ TFormPermission1::TFormPermission1(WindowContext& context, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("权限管理"));
-    setWindowState(Qt::WindowMaximized);
 
     m_tree->setObjectName(QStringLiteral("TreeOperators"));
     m_tree->setHeaderHidden(true);
@@ -144,6 +143,16 @@ TFormPermission1::TFormPermission1(WindowContext& context, QWidget* parent)
 
     buildTree();
     resize(1000, 620);
+}
+
+void TFormPermission1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Maximized when first shown; made here, since whoever opens the window
+    // may still change its flags before showing it.
+    if (!m_shown) {
+        m_shown = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 QPushButton* TFormPermission1::button(const QString& objectName) const {

@@ -34,6 +34,7 @@ public:
     std::optional<qint64> selectedOperator() const { return m_operator; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -55,4 +56,5 @@ private:
     QTreeWidget* m_notGranted;
     StatusPanels* m_status;
     std::optional<qint64> m_operator;
+    bool m_shown = false;
 };

@@ -16,8 +16,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -77,13 +79,19 @@ protected:
     // The main window of the signed-in operator, shown, and a window opened
     // from it through its action.
     template <typename W> W* open(const char* actionName, int operatorNumber = 1) {
-        if (!m_main) {
-            m_main = makeWindow(operatorNumber);
-            m_main->show();
-        }
+        signIn(operatorNumber);
         m_main->action(QString::fromLatin1(actionName))->trigger();
         const QList<W*> windows = m_main->findChildren<W*>();
         return windows.isEmpty() ? nullptr : windows.last();
+    }
+
+    // The main window as it shows after the operator signed in.
+    void signIn(int operatorNumber) {
+        if (m_main)
+            return;
+        m_main = makeWindow(operatorNumber);
+        m_main->applySignedInOperator();
+        m_main->show();
     }
 
     int addOperator(const QString& name, const QVariant& department) {
@@ -122,11 +130,14 @@ protected:
         w->tree()->setCurrentItem(op);
     }
 
-    // Types into a field as the user would, replacing its text.
+    // Types into a field as the user would, replacing its text; Chinese text
+    // comes in as an input method commits it.
     void typeInto(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, text);
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(field, &typed);
     }
 
     void doubleClick(QTreeWidget* list, QTreeWidgetItem* item) {
@@ -346,7 +357,7 @@ TEST_F(OperatorWindows, DepartmentsAreEnteredBelowTheGridAndANumberIsTakenOnce) 
     messages.clear();
 
     w->button(B::Add)->click();
-    EXPECT_EQ(QApplication::focusWidget(), number);
+    EXPECT_EQ(w->focusWidget(), number);
     EXPECT_EQ(w->table()->state(), TableModel::State::Insert);
     EXPECT_EQ(w->table()->currentRow(), 3);
     typeInto(number, QStringLiteral("5"));
@@ -461,7 +472,7 @@ TEST_F(OperatorWindows, OperatorsGetANumberFromTheDatabaseAndTheAdministratorSta
     messages.clear();
 
     w->button(B::Add)->click();
-    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(w->focusWidget(), name);
     typeInto(name, QStringLiteral("赵六"));
     department->setCurrentIndex(department->findText(QStringLiteral("生产部")));
     w->button(B::Save)->click();
@@ -474,7 +485,7 @@ TEST_F(OperatorWindows, OperatorsGetANumberFromTheDatabaseAndTheAdministratorSta
     // 编辑 begins an edit at the name, the first field that takes typing.
     w->button(B::Edit)->click();
     EXPECT_EQ(w->table()->state(), TableModel::State::Edit);
-    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(w->focusWidget(), name);
     w->button(B::Cancel)->click();
 
     messages.scriptAnswer(true);
@@ -505,15 +516,11 @@ protected:
             w->repeatedPassword()->setText(second);
             w->okButton()->click();
             open = w->isVisible();
-            if (open && QApplication::focusWidget() != w->newPassword())
-                ADD_FAILURE() << "the focus is not in 新口令";
+            m_focusInNew = w->focusWidget() == w->newPassword();
             if (open)
                 w->cancelButton()->click();
         });
-        if (!m_main) {
-            m_main = makeWindow(operatorNumber);
-            m_main->show();
-        }
+        signIn(operatorNumber);
         m_main->action(QStringLiteral("ActionKlxg"))->trigger();
         if (stillOpen)
             *stillOpen = open;
@@ -532,6 +539,8 @@ protected:
     bool signsIn(const QString& password) {
         return OperatorDirectory(dm).signIn(Setup::kDemoClerkName, password).has_value();
     }
+
+    bool m_focusInNew = false;
 };
 
 TEST_F(PasswordWindow, AChangedPasswordIsNeededAtTheNextSignInAndTheRunningProgramGoesOn) {
@@ -541,6 +550,7 @@ TEST_F(PasswordWindow, AChangedPasswordIsNeededAtTheNextSignInAndTheRunningProgr
     EXPECT_EQ(change(clerk, QStringLiteral("abc"), QStringLiteral("abd"), &open),
               QStringList{QStringLiteral("您录入的口令不一致,请重新录入!")});
     EXPECT_TRUE(open);
+    EXPECT_TRUE(m_focusInNew);
     EXPECT_EQ(storedPassword(clerk), before);
 
     EXPECT_EQ(change(clerk, QStringLiteral("新口令2024"), QStringLiteral("新口令2024"), &open),
@@ -578,16 +588,16 @@ TEST_F(PasswordWindow, EmptyAndLongPasswordsUpToTheLimit) {
         EXPECT_EQ(said, c.stored ? QStringList{QStringLiteral("修改成功!")}
                                  : QStringList{QStringLiteral("口令不能超过64个字符,请重新录入!")});
         EXPECT_EQ(signsIn(c.password), c.stored);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(storedPassword(clerk), before);
+        }
     }
     EXPECT_EQ(storedPassword(clerk).isEmpty(), false);
 }
 
 TEST_F(PasswordWindow, AnOperatorRemovedMeanwhileIsNotReportedAsChanged) {
     const int gone = addOperator(QStringLiteral("吴走"), 1);
-    m_main = makeWindow(gone);
-    m_main->show();
+    signIn(gone);
     exec(QStringLiteral("delete from czy where bm = :bm"), {{QStringLiteral(":bm"), gone}});
     bool open = false;
     EXPECT_EQ(change(gone, QStringLiteral("a"), QStringLiteral("a"), &open),

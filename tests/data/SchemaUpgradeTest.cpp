@@ -258,8 +258,9 @@ TEST_F(SchemaUpgradeTest, DoubledPermissionsAreMergedAndNumbersAreTakenOnceFromT
             error = e.text();
         }
         EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
-        if (c.refused && QByteArray(c.sql).contains("permission"))
+        if (c.refused && QByteArray(c.sql).contains("permission")) {
             EXPECT_TRUE(error.contains(u("创建重复的值"))) << error.toStdString();
+        }
     }
     q.close();
     dm.closeAll();
