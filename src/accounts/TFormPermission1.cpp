@@ -94,7 +94,11 @@ TFormPermission1::TFormPermission1(WindowContext& context, QWidget* parent)
         {QStringLiteral("  a.系统管理员"), QStringLiteral("  b.录入员"), QStringLiteral("  c.一般查询用户")});
     m_roles->setCurrentRow(-1);
     m_roles->setFixedHeight(m_roles->sizeHintForRow(0) * 3 + 2 * m_roles->frameWidth() + 4);
-    auto* buttonColumn = new QVBoxLayout;
+    // The buttons take the room of their widest caption, the lists the rest.
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("  c.一般查询用户")) + 48);
+    auto* buttonColumn = new QVBoxLayout(buttonPanel);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->addWidget(heading(QStringLiteral("2.授权"), this));
     buttonColumn->addSpacing(16);
     buttonColumn->addWidget(grant);
@@ -116,7 +120,7 @@ TFormPermission1::TFormPermission1(WindowContext& context, QWidget* parent)
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(treeColumn, 3);
-    columns->addLayout(buttonColumn, 0);
+    columns->addWidget(buttonPanel, 0);
     columns->addLayout(grantedColumn, 4);
     columns->addLayout(notGrantedColumn, 4);
 
