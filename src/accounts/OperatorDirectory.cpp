@@ -40,3 +40,11 @@ std::optional<OperatorDirectory::Operator> OperatorDirectory::signIn(const QStri
         return std::nullopt;
     return Operator{q.asString(QStringLiteral("bm")), q.asString(QStringLiteral("xm"))};
 }
+
+bool OperatorDirectory::setPassword(const QString& operatorCode, const QString& password) const {
+    DbQuery q(m_dm.ADOConnection1);
+    ExecSql(QStringLiteral("update czy set kl = :kl where bm = :bm"), q,
+            {{QStringLiteral(":kl"), OperatorPassword::storedForm(password)},
+             {QStringLiteral(":bm"), operatorCode.toLongLong()}});
+    return q.rowsAffected() == 1;
+}

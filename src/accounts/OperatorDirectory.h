@@ -6,8 +6,8 @@
 
 class TDataModule1;
 
-// The departments and operators of the open account set as the sign-in offers
-// them, and the sign-in rule itself. Database errors propagate as DbError.
+// The departments and operators of the open account set: the lists the
+// sign-in offers, the sign-in rule itself, and the password change. Database errors propagate as DbError.
 class OperatorDirectory {
 public:
     struct Operator {
@@ -27,6 +27,10 @@ public:
     // or the password is wrong. The first row decides when two operators
     // share a name.
     std::optional<Operator> signIn(const QString& name, const QString& password) const;
+
+    // Stores the password's hash for the operator; false when there is no
+    // such operator (he was removed since he signed in).
+    bool setPassword(const QString& operatorCode, const QString& password) const;
 
 private:
     TDataModule1& m_dm;

@@ -27,16 +27,21 @@ void Permissions::registerModule(const QString& actionName, const QString& capti
         return;
     try {
         Transaction transaction(m_dm.ADOConnection1);
-        const SqlParams administrator = {{QStringLiteral(":empid"), 1},
-                                         {QStringLiteral(":action"), actionName}};
         if (ExecSqlChecked(
                 QStringLiteral("insert into modules(actionname,name,actor) values(:action,:name,:actor)"), q,
                 {{QStringLiteral(":action"), actionName},
                  {QStringLiteral(":name"), caption},
                  {QStringLiteral(":actor"), actor}}) != kSuccess)
             return;
-        if (ExecSqlChecked(QStringLiteral("insert into permission(empid,actionname) values(:empid,:action)"),
-                           q, administrator) != kSuccess)
+        // A row left behind from an earlier registration is kept, not doubled.
+        if (ExecSqlChecked(QStringLiteral("insert into permission(empid,actionname) select :empid,:action "
+                                          "where not exists (select 1 from permission "
+                                          "where empid=:held_empid and actionname=:held_action)"),
+                           q,
+                           {{QStringLiteral(":empid"), 1},
+                            {QStringLiteral(":action"), actionName},
+                            {QStringLiteral(":held_empid"), 1},
+                            {QStringLiteral(":held_action"), actionName}}) != kSuccess)
             return;
         if (regainPermissionWindow) {
             const SqlParams permissionWindow = {

@@ -29,6 +29,24 @@ const SchemaSteps& SchemaSteps::program() {
             // ("浙江省温州市鹿城区五马街道").
             changeDeclaration(QStringLiteral("jg"), QStringLiteral("name TEXT CHECK (length(name) <= 10)"),
                               QStringLiteral("name TEXT CHECK (length(name) <= 50)")),
+            // 4: an operator holds an action at most once. Two equal rows made
+            // the action unavailable (the check wants exactly one), so the copies
+            // go first: the operator keeps the action the copy was meant to give.
+            // A department is found by its number, so a new or renumbered one
+            // needs a number no other department has; departments kept from
+            // before stay as they are, since operators refer to their numbers.
+            sql(QStringLiteral(
+                "DELETE FROM permission WHERE rowid NOT IN "
+                "(SELECT min(rowid) FROM permission GROUP BY empid, actionname);\n"
+                "DROP INDEX permission_empid;\n"
+                "CREATE UNIQUE INDEX permission_empid ON permission (empid, actionname);\n"
+                "CREATE TRIGGER bumen_number_insert BEFORE INSERT ON bumen\n"
+                "WHEN NEW.bm IS NULL OR EXISTS (SELECT 1 FROM bumen WHERE bm = NEW.bm)\n"
+                "BEGIN SELECT RAISE(ABORT, '部门编号不能为空，也不能与其他部门的编号重复。'); END;\n"
+                "CREATE TRIGGER bumen_number_update BEFORE UPDATE OF bm ON bumen\n"
+                "WHEN NEW.bm IS NULL OR EXISTS (SELECT 1 FROM bumen WHERE bm = NEW.bm AND rowid <> "
+                "OLD.rowid)\n"
+                "BEGIN SELECT RAISE(ABORT, '部门编号不能为空，也不能与其他部门的编号重复。'); END;\n")),
         });
     return steps;
 }

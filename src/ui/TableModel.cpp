@@ -246,12 +246,20 @@ void TableModel::edit() {
 }
 
 void TableModel::insert() {
+    insertRow(false);
+}
+
+void TableModel::append() {
+    insertRow(true);
+}
+
+void TableModel::insertRow(bool atEnd) {
     if (!isOpen() || m_readOnly)
         throw DbError(QStringLiteral("数据集不能修改"));
     if (isEditing())
         post();
     emit beforeInsert();
-    const int at = m_current < 0 ? int(m_rows.size()) : m_current;
+    const int at = atEnd || m_current < 0 ? int(m_rows.size()) : m_current;
     Row r;
     for (int i = 0; i < m_fields.size(); ++i)
         r.values << QVariant();

@@ -56,6 +56,9 @@ public:
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Whether the row being edited holds a change to store (a new row counts
+    // once a field has a value).
+    bool isModified() const { return isEditing() && !m_changed.isEmpty(); }
     int currentRow() const { return m_current; }
     // Moves the current row; a pending change is posted first, then the
     // before-move hook runs (a detail posting its own change). When either
@@ -65,7 +68,10 @@ public:
     int recordCount() const { return int(m_rows.size()); }
 
     void edit();
+    // A new row before the current one (at the end when there is none).
     void insert();
+    // A new row after the last one.
+    void append();
     void post();
     void cancel();
     // Deletes the current row in the database and from the model.
@@ -114,6 +120,7 @@ private:
         QVariant key;
     };
     void load();
+    void insertRow(bool atEnd);
     void setState(State state);
     QVariant bindable(const QString& field, const QVariant& value) const;
     // Typed text in a numeric column that reads as no number of its kind.

@@ -209,8 +209,8 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
     };
     const Case cases[] = {
         {"ActionGzjsffdy", "工资计算方法定义", NotYet},
-        {"ActionKlxg", "口令修改", NotYet},
-        {"ActionPermission", "权限管理", NotYet},
+        {"ActionKlxg", "口令修改", Opens},
+        {"ActionPermission", "权限管理", Opens},
         {"ActionBackupA", "数据备份", Opens},
         {"ActionRestore", "数据恢复", NotYet},
         {"ActionBackupSetup", "数据备份设置", NotYet},
@@ -222,8 +222,8 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionBank", "银行信息设置", Opens},
         {"ActionGwgz", "岗位工种设置", Opens},
         {"ActionJG", "籍贯信息设置", Opens},
-        {"ActionBumen", "部门设置", NotYet},
-        {"ActionCzy", "操作员设置", NotYet},
+        {"ActionBumen", "部门设置", Opens},
+        {"ActionCzy", "操作员设置", Opens},
         {"ActionCompany", "公司信息", Opens},
         {"ActionKqqklr", "考勤情况录入", NotYet},
         {"ActionMakePlan", "制定生产计划", NotYet},

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FakeMessages.h"
+#include "Helpers.h"
 #include "Installation.h"
 #include "Schema.h"
 #include "SchemaSteps.h"
@@ -212,6 +213,57 @@ TEST_F(SchemaUpgradeTest, ReleasedFilesBroughtUpToDateHaveTheStructureOfNewFiles
         EXPECT_EQ(userVersion(released), Schema::version(kind));
         EXPECT_EQ(userVersion(fresh), Schema::version(kind));
     }
+}
+
+TEST_F(SchemaUpgradeTest, DoubledPermissionsAreMergedAndNumbersAreTakenOnceFromThenOn) {
+    const QString path = lay(kAccountSet, folder);
+    // A doubled permission (which made the action unavailable) and two
+    // departments sharing a number, as an older program could leave them.
+    shell(path,
+          QStringLiteral("insert into permission values(2, 'ActionJjgzllr');"
+                         "insert into bumen values(3, '生产二部');"),
+          true);
+    TDataModule1 dm(messages, kPassword);
+    dm.openDatabase(dm.ADOConnection1, path);
+    DbQuery q(dm.ADOConnection1);
+    const auto count = [&](const char* sql) {
+        OpenSql(u(sql), q);
+        return q.asInt(0);
+    };
+    EXPECT_TRUE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionJjgzllr")));
+    EXPECT_EQ(count("select count(*) from permission where empid = 2"), 2);
+    EXPECT_EQ(count("select count(*) from bumen where bm = 3"), 2);
+
+    struct Case {
+        const char* sql;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"insert into permission(empid, actionname) values(2, 'ActionJjgzllr')", true},
+        {"insert into permission(empid, actionname) values(2, 'ActionCompany')", false},
+        {"insert into bumen(bm, mc) values(1, '后勤部')", true},
+        {"insert into bumen(bm, mc) values(null, '后勤部')", true},
+        {"update bumen set bm = 2 where mc = '管理部'", true},
+        {"update bumen set bm = null where mc = '管理部'", true},
+        {"insert into bumen(bm, mc) values(4, '后勤部')", false},
+        {"update bumen set mc = '生产一部' where mc = '生产部'", false},
+        {"update bumen set bm = 5, mc = '质检部' where mc = '后勤部'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString error;
+        try {
+            ExecSql(u(c.sql), q);
+        } catch (const DbError& e) {
+            error = e.text();
+        }
+        EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+        if (c.refused && QByteArray(c.sql).contains("permission")) {
+            EXPECT_TRUE(error.contains(u("创建重复的值"))) << error.toStdString();
+        }
+    }
+    q.close();
+    dm.closeAll();
 }
 
 TEST_F(SchemaUpgradeTest, AnOlderFileIsUpgradedAfterASafetyCopy) {
