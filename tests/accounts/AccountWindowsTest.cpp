@@ -406,7 +406,7 @@ TEST_F(AccountWindowsTest, ManagerTellsASetInUseFromADamagedOne) {
     DataGrid* grid = w->grid();
     dm.closeAll();
     OtherProgram other(demoFile());
-    ASSERT_TRUE(other.holdWithWrite(QStringLiteral("insert into bumen(mc) values('别的程序')")));
+    ASSERT_TRUE(other.holdWithWrite(QStringLiteral("insert into bumen(bm, mc) values(99, '别的程序')")));
 
     fileDialogs.scriptAnswer(demoFile());
     w->action(QStringLiteral("ActionOpen"))->trigger();
