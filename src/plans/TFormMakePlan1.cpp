@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "Helpers.h"
 #include "MemTable.h"
+#include "Messages.h"
 #include "NewPlan.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
@@ -115,8 +117,7 @@ void TFormMakePlan1::addLine() {
 void TFormMakePlan1::postEditedLine() {
     QTableView* view = m_grid->view();
     QWidget* editor = QApplication::focusWidget();
-    if (view->state() == QAbstractItemView::EditingState && editor &&
-        view->viewport()->isAncestorOf(editor)) {
+    if (editor && editor != view->viewport() && view->viewport()->isAncestorOf(editor)) {
         emit view->itemDelegate()->commitData(editor);
         emit view->itemDelegate()->closeEditor(editor);
     }

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "EndTags.h"
 #include "Helpers.h"
+#include "Messages.h"
 #include "ModelRoles.h"
 #include "PlanColours.h"
 #include "QueryModel.h"

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "ListPane.h"
 #include "MasterDetailLink.h"
+#include "Messages.h"
 #include "ModelRoles.h"
 #include "PlanColours.h"
 #include "QueryModel.h"

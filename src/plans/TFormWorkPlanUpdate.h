@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbQuery.h"
 #include "ListWindow.h"
 #include "PlanProgress.h"
 #include "WindowContext.h"
