@@ -58,6 +58,8 @@ TFormOrderFormWorkAmount::TFormOrderFormWorkAmount(WindowContext& context, QWidg
         }
     });
     m_choice->setCurrentIndex(-1);
+    m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_choice->setMinimumContentsLength(24);
     m_choice->setToolTip(QStringLiteral("生产计划代码、品名代码、品名、计划生产数量"));
 
     auto* top = new QGridLayout;
@@ -70,7 +72,7 @@ TFormOrderFormWorkAmount::TFormOrderFormWorkAmount(WindowContext& context, QWidg
     top->addWidget(m_query, 0, 6);
     top->addWidget(m_print, 0, 7);
     top->addWidget(m_export, 0, 8);
-    top->setColumnStretch(1, 2);
+    top->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_sheet, 1);

@@ -32,6 +32,12 @@
 
 namespace {
 
+// Shows the defined columns of a list just read again: the column names of a
+// new statement are known only once its model has been reset.
+void showColumns(DataGrid* grid) {
+    grid->setColumns(grid->columns());
+}
+
 QComboBox* lookupBox(QWidget* parent, const QString& name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -193,6 +199,7 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
     results->addWidget(titled(QStringLiteral("计划编号"), m_listGrid));
     results->addWidget(titled(QStringLiteral("生产计划"), plan));
     results->addWidget(right);
+    plan->setMinimumWidth(240);
     results->setStretchFactor(0, 2);
     results->setStretchFactor(1, 3);
     results->setStretchFactor(2, 6);
@@ -260,6 +267,7 @@ void TFormQueryWorkPlan::query() {
         m_progress.load(db);
         m_list->open(sql, params);
         m_list->fetchAll();
+        showColumns(m_listGrid);
     } catch (const DbError& e) {
         wait.restore();
         m_list->close();
@@ -300,6 +308,7 @@ void TFormQueryWorkPlan::showPlan() {
                            "where w.id=:id"),
             {{QStringLiteral(":id"), id}});
         m_lines->fetchAll();
+        showColumns(m_lineGrid);
     });
     m_lineGrid->setCurrentRow(m_lines->rowCount() > 0 ? 0 : -1);
     showCompletion();
@@ -314,6 +323,7 @@ void TFormQueryWorkPlan::showCompletion() {
         m_completion->open(QStringLiteral("select * from v_jjgz1_tj2 where jhdm=:ID and pmdm=:pmdm"),
                            {{QStringLiteral(":ID"), m_lineGrid->currentValue(QStringLiteral("ID"))},
                             {QStringLiteral(":pmdm"), m_lineGrid->currentValue(QStringLiteral("pmdm"))}});
+        showColumns(m_completionGrid);
     });
 }
 

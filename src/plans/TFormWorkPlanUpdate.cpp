@@ -72,7 +72,7 @@ TFormWorkPlanUpdate::TFormWorkPlanUpdate(WindowContext& context, QWidget* parent
                                     {QStringLiteral("fzr"), QStringLiteral("负责人"), 8},
                                     {QStringLiteral("bz"), QStringLiteral("备注"), 12}};
     m_planPane = addPane(m_plans, {{QStringLiteral("id"), QStringLiteral("编号"), 20, true},
-                                   {QStringLiteral("rq"), QStringLiteral("日期"), 8},
+                                   {QStringLiteral("rq"), QStringLiteral("日期"), 9},
                                    department,
                                    {QStringLiteral("部门"), QStringLiteral("部门"), 10, true},
                                    {QStringLiteral("bz"), QStringLiteral("备注"), 10}});
@@ -196,6 +196,8 @@ void TFormWorkPlanUpdate::showLineCompletion() {
         m_completion->open(QStringLiteral("select * from v_jjgz1_tj2 where jhdm=:ID and pmdm=:pmdm"),
                            {{QStringLiteral(":ID"), m_lines->value(QStringLiteral("ID"))},
                             {QStringLiteral(":pmdm"), m_lines->value(QStringLiteral("pmdm"))}});
+        // The column names of the statement are known once it has been read.
+        completionGrid()->setColumns(completionGrid()->columns());
     });
 }
 

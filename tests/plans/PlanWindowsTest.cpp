@@ -61,7 +61,9 @@ protected:
              {{QStringLiteral(":id"), id}});
         for (const auto& [pmdm, amount] : lines)
             exec(QStringLiteral("insert into workplan(ID, pmdm, amount) values(:id, :pmdm, :amount)"),
-                 {{QStringLiteral(":id"), id}, {QStringLiteral(":pmdm"), pmdm}, {QStringLiteral(":amount"), amount}});
+                 {{QStringLiteral(":id"), id},
+                  {QStringLiteral(":pmdm"), pmdm},
+                  {QStringLiteral(":amount"), amount}});
     }
     void addRecord(const QString& plan, const QString& pmdm, const QString& gxdm, double sl, qint64 employee,
                    bool valid = true) {
@@ -92,7 +94,8 @@ TEST_F(PlanWindows, MakingAPlanChecksSavesInOneGoAndIsReadyForTheNext) {
     // No number and no lines: both messages, nothing stored.
     number->clear();
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("请录入计划单号!"), QStringLiteral("请录入生产计划明细!")}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({QStringLiteral("请录入计划单号!"), QStringLiteral("请录入生产计划明细!")}));
     messages.clear();
 
     // A department that is no workshop is refused.
@@ -118,8 +121,9 @@ TEST_F(PlanWindows, MakingAPlanChecksSavesInOneGoAndIsReadyForTheNext) {
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("保存成功!")}));
     EXPECT_EQ(ids(QStringLiteral("select dep_id from plan where id = 'JH''T1'")), QStringList({code}));
-    EXPECT_EQ(ids(QStringLiteral("select pmdm || ' ' || amount from workplan where ID = 'JH''T1' order by rowid")),
-              QStringList({"P001 120.0", "P002 80.5"}));
+    EXPECT_EQ(
+        ids(QStringLiteral("select pmdm || ' ' || amount from workplan where ID = 'JH''T1' order by rowid")),
+        QStringList({"P001 120.0", "P002 80.5"}));
     // Ready for the next plan.
     EXPECT_EQ(number->text(), QString());
     EXPECT_EQ(w->lines()->rowCount(), 0);
@@ -237,8 +241,11 @@ TEST_F(PlanWindows, MaintenanceColoursFollowChangesAndDeletesAskAndRefuse) {
 
     // Title clicks: rq ASC after the opening rq DESC, then DESC; another
     // field starts ascending; 部门 does not sort.
-    for (const auto& [field, sort] : {std::pair{"rq", "rq ASC"}, {"rq", "rq DESC"}, {"id", "id ASC"},
-                                      {"id", "id DESC"}, {"部门", "id DESC"}}) {
+    for (const auto& [field, sort] : {std::pair{"rq", "rq ASC"},
+                                      {"rq", "rq DESC"},
+                                      {"id", "id ASC"},
+                                      {"id", "id DESC"},
+                                      {"部门", "id DESC"}}) {
         plans->clickTitle(QString::fromUtf8(field));
         EXPECT_EQ(w->planSort(), QString::fromLatin1(sort)) << field;
     }
@@ -248,7 +255,8 @@ TEST_F(PlanWindows, MaintenanceColoursFollowChangesAndDeletesAskAndRefuse) {
     select("ZZ-RED");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
     QApplication::sendEvent(plans->view(), &del);
-    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("生产计划“ZZ-RED”已经录入了计件工作量，不能删除!")}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({QStringLiteral("生产计划“ZZ-RED”已经录入了计件工作量，不能删除!")}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from plan where id = 'ZZ-RED'")), 1);
     messages.clear();
 
@@ -268,12 +276,15 @@ TEST_F(PlanWindows, MaintenanceColoursFollowChangesAndDeletesAskAndRefuse) {
 
 TEST_F(PlanWindows, WorkCrossTableShowsUnpaidWorkOfTheLineAndExportsIt) {
     exec(QStringLiteral("insert into pinming(dm, mc, jldw) values('X1', '试样', '件')"));
-    exec(QStringLiteral("insert into pmgx(pmdm, gxdm, gxmc, dj) values('X1', 'A', '裁', 0.5), ('X1', 'B', '缝', 1.25), "
-                        "('X1', 'C', '烫', 0.3)"));
+    exec(QStringLiteral(
+        "insert into pmgx(pmdm, gxdm, gxmc, dj) values('X1', 'A', '裁', 0.5), ('X1', 'B', '缝', 1.25), "
+        "('X1', 'C', '烫', 0.3)"));
     addPlan(QStringLiteral("X'1"), {{QStringLiteral("X1"), 100}});
-    exec(QStringLiteral("insert into zgqk(bh, xm, cjdm) values('T1', '甲', '01'), ('T2', '乙', '01'), ('T3', '丙', '01')"));
+    exec(QStringLiteral(
+        "insert into zgqk(bh, xm, cjdm) values('T1', '甲', '01'), ('T2', '乙', '01'), ('T3', '丙', '01')"));
     auto xh = [&](const char* bh) {
-        return scalar(QStringLiteral("select xh from zgqk where bh = :bh"), {{QStringLiteral(":bh"), QString::fromLatin1(bh)}});
+        return scalar(QStringLiteral("select xh from zgqk where bh = :bh"),
+                      {{QStringLiteral(":bh"), QString::fromLatin1(bh)}});
     };
     addRecord(QStringLiteral("X'1"), QStringLiteral("X1"), QStringLiteral("A"), 7, xh("T1"));
     addRecord(QStringLiteral("X'1"), QStringLiteral("X1"), QStringLiteral("C"), 2.5, xh("T1"));
