@@ -49,6 +49,9 @@ QString usage() {
         "                         piece-work records in the demo; time-work and\n"
         "                         deduction records are a tenth of it each\n"
         "                         (default: one month of work)\n"
+        "  --plans P              演示帐套的生产计划数，每个计划3至8种产品（默认每月3个）\n"
+        "                         production plans in the demo, of 3 to 8 products\n"
+        "                         each (default: three a month)\n"
         "  --force                覆盖已有的 jjgz.ini 和数据库文件\n"
         "                         replace an existing installation's files\n"
         "  -h, --help             显示本说明 show this help\n"
@@ -102,6 +105,17 @@ QString parseArguments(const QStringList& arguments, Command& command) {
             recordsGiven = true;
             continue;
         }
+        if (!optionValue(arguments, i, QStringLiteral("--plans"), value, matched))
+            return QStringLiteral("--plans needs a number");
+        if (matched) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > 100000)
+                return QStringLiteral("--plans needs a whole number from 1 to 100000, not '%1'").arg(value);
+            command.options.plans = n;
+            recordsGiven = true;
+            continue;
+        }
         if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
             return QStringLiteral("unknown option '%1'").arg(argument);
         if (!command.dir.isEmpty())
@@ -112,7 +126,7 @@ QString parseArguments(const QStringList& arguments, Command& command) {
     if (command.help)
         return {};
     if ((employeesGiven || recordsGiven) && !command.options.demo)
-        return QStringLiteral("--employees and --piece-records size the demo; add --demo");
+        return QStringLiteral("--employees, --piece-records and --plans size the demo; add --demo");
     if (command.dir.isEmpty())
         return QStringLiteral("no program folder given");
     return {};

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -572,17 +573,35 @@ void DemoBuilder::plans() {
     m_byProcess.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kProcessCount));
 
     // Three orders a month share the twelve products among them; the plans
-    // are made on the first of the month.
+    // are made on the first of the month. Asked for a number of plans, the
+    // months share them out and each plan takes three to eight products.
+    const int perMonth = m_options.plans > 0 ? (m_options.plans + m_months - 1) / m_months : kPlansPerMonth;
+    int made = 0;
     for (int m = 0; m < m_months; ++m) {
         const QDate first = m_periodStart.addMonths(m);
-        for (int k = 0; k < kPlansPerMonth; ++k) {
+        for (int k = 0; k < perMonth; ++k) {
+            if (m_options.plans > 0 && made == m_options.plans)
+                break;
+            ++made;
             Plan p;
             p.id = QStringLiteral("JH%1-%2").arg(first.toString(QStringLiteral("yyyyMM"))).arg(k + 1);
             p.vId = p.id;
             p.month = m;
-            for (int product = 0; product < kProductCount; ++product)
-                if ((product + m) % kPlansPerMonth == k)
-                    p.products.push_back(product);
+            if (m_options.plans > 0) {
+                std::vector<int> all(kProductCount);
+                std::iota(all.begin(), all.end(), 0);
+                const int count = m_random.between(3, 8);
+                for (int i = 0; i < count; ++i) {
+                    const int pick = i + m_random.below(kProductCount - i);
+                    std::swap(all[size_t(i)], all[size_t(pick)]);
+                    p.products.push_back(all[size_t(i)]);
+                }
+                std::sort(p.products.begin(), p.products.end());
+            } else {
+                for (int product = 0; product < kProductCount; ++product)
+                    if ((product + m) % kPlansPerMonth == k)
+                        p.products.push_back(product);
+            }
             const int planIndex = int(m_plans.size());
             plan.run({p.id, first.toString(QStringLiteral("yyyyMMdd")),
                       QString::fromUtf8(kWorkshops[(k + 1) % kWorkshopCount].dm),

@@ -68,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("--demo"), QStringLiteral("--piece-records"), QStringLiteral("-5"),
                       QStringLiteral("a")},
                      "'-5'"},
+        BadArguments{
+            "NoPlans", {QStringLiteral("--demo"), QStringLiteral("--plans=0"), QStringLiteral("a")}, "'0'"},
+        BadArguments{"PlansWithoutDemo",
+                     {QStringLiteral("--plans"), QStringLiteral("300"), QStringLiteral("a")},
+                     "add --demo"},
         BadArguments{"SizesWithoutDemo",
                      {QStringLiteral("--employees"), QStringLiteral("20"), QStringLiteral("a")},
                      "add --demo"}),
@@ -77,6 +82,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
     EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
                                        QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
+                                       QStringLiteral("--plans"), QStringLiteral("300"),
                                        QStringLiteral("--force"), QStringLiteral("/opt/jjgz")},
                                       command)
                     .isEmpty());
@@ -84,6 +90,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_TRUE(command.options.force);
     EXPECT_EQ(command.options.employees, 2000);
     EXPECT_EQ(command.options.pieceRecords, 2000000);
+    EXPECT_EQ(command.options.plans, 300);
     EXPECT_EQ(command.dir, QStringLiteral("/opt/jjgz"));
 
     Setup::Command plain;
@@ -91,6 +98,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_FALSE(plain.options.demo);
     EXPECT_FALSE(plain.options.force);
     EXPECT_LT(plain.options.pieceRecords, 0);
+    EXPECT_EQ(plain.options.plans, 0);
 }
 
 TEST(CommandLine, HelpPrintsUsageAndSucceeds) {
