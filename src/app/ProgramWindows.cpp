@@ -2,8 +2,10 @@
 
 #include "AccountWindows.h"
 #include "MasterWindows.h"
+#include "PlanWindows.h"
 
 void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
     registerMasterWindows(catalogue);
+    registerPlanWindows(catalogue);
 }

@@ -53,6 +53,9 @@ QString usage() {
         "                         原 jjgz.ini 中的密码），写入 jjgz.ini\n"
         "                         the database password, written into jjgz.ini (default:\n"
         "                         a fresh random one; with --force, the one jjgz.ini has)\n"
+        "  --plans P              演示帐套的生产计划数，每个计划3至8种产品（默认每月3个）\n"
+        "                         production plans in the demo, of 3 to 8 products\n"
+        "                         each (default: three a month)\n"
         "  --force                覆盖已有的 jjgz.ini 和数据库文件\n"
         "                         replace an existing installation's files\n"
         "  -h, --help             显示本说明 show this help\n"
@@ -115,6 +118,17 @@ QString parseArguments(const QStringList& arguments, Command& command) {
             recordsGiven = true;
             continue;
         }
+        if (!optionValue(arguments, i, QStringLiteral("--plans"), value, matched))
+            return QStringLiteral("--plans needs a number");
+        if (matched) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > 100000)
+                return QStringLiteral("--plans needs a whole number from 1 to 100000, not '%1'").arg(value);
+            command.options.plans = n;
+            recordsGiven = true;
+            continue;
+        }
         if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
             return QStringLiteral("unknown option '%1'").arg(argument);
         if (!command.dir.isEmpty())
@@ -125,7 +139,7 @@ QString parseArguments(const QStringList& arguments, Command& command) {
     if (command.help)
         return {};
     if ((employeesGiven || recordsGiven) && !command.options.demo)
-        return QStringLiteral("--employees and --piece-records size the demo; add --demo");
+        return QStringLiteral("--employees, --piece-records and --plans size the demo; add --demo");
     if (command.dir.isEmpty())
         return QStringLiteral("no program folder given");
     return {};

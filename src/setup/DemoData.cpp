@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -318,6 +319,7 @@ private:
     // each process.
     std::vector<std::vector<std::vector<Candidate>>> m_byWorkshop;
     std::vector<std::vector<std::vector<Candidate>>> m_byProcess;
+    std::vector<std::vector<Candidate>> m_byMonth;
 
     QVariant m_clerk = kDemoClerkName;
     QVariant m_administrator = kAdministratorName;
@@ -570,19 +572,36 @@ void DemoBuilder::plans() {
         QStringLiteral("insert into workplan(ID, pmdm, amount, [memo], makedate) values(?, ?, ?, ?, ?)"));
     m_byWorkshop.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kWorkshopCount));
     m_byProcess.assign(size_t(m_months), std::vector<std::vector<Candidate>>(kProcessCount));
+    m_byMonth.assign(size_t(m_months), {});
 
     // Three orders a month share the twelve products among them; the plans
-    // are made on the first of the month.
+    // are made on the first of the month. Asked for a number of plans, the
+    // months share them out and each plan takes three to eight products.
     for (int m = 0; m < m_months; ++m) {
         const QDate first = m_periodStart.addMonths(m);
-        for (int k = 0; k < kPlansPerMonth; ++k) {
+        const qint64 asked = m_options.plans;
+        const int plansThisMonth =
+            asked > 0 ? std::max(1, int((m + 1) * asked / m_months - m * asked / m_months)) : kPlansPerMonth;
+        for (int k = 0; k < plansThisMonth; ++k) {
             Plan p;
             p.id = QStringLiteral("JH%1-%2").arg(first.toString(QStringLiteral("yyyyMM"))).arg(k + 1);
             p.vId = p.id;
             p.month = m;
-            for (int product = 0; product < kProductCount; ++product)
-                if ((product + m) % kPlansPerMonth == k)
-                    p.products.push_back(product);
+            if (m_options.plans > 0) {
+                std::vector<int> all(kProductCount);
+                std::iota(all.begin(), all.end(), 0);
+                const int count = m_random.between(3, 8);
+                for (int i = 0; i < count; ++i) {
+                    const int pick = i + m_random.below(kProductCount - i);
+                    std::swap(all[size_t(i)], all[size_t(pick)]);
+                    p.products.push_back(all[size_t(i)]);
+                }
+                std::sort(p.products.begin(), p.products.end());
+            } else {
+                for (int product = 0; product < kProductCount; ++product)
+                    if ((product + m) % kPlansPerMonth == k)
+                        p.products.push_back(product);
+            }
             const int planIndex = int(m_plans.size());
             plan.run({p.id, first.toString(QStringLiteral("yyyyMMdd")),
                       QString::fromUtf8(kWorkshops[(k + 1) % kWorkshopCount].dm),
@@ -598,6 +617,7 @@ void DemoBuilder::plans() {
                     const int process = m_rows[size_t(row)].process;
                     m_byWorkshop[size_t(m)][size_t(kProcesses[process].workshop)].push_back(c);
                     m_byProcess[size_t(m)][size_t(process)].push_back(c);
+                    m_byMonth[size_t(m)].push_back(c);
                 }
             }
             m_plans.push_back(p);
@@ -689,9 +709,13 @@ void DemoBuilder::pieceWork() {
             insert.bind(0, employee.vXh);
             insert.bind(4, employee.vCjdm);
             for (int r = 0; r < n; ++r) {
-                const Candidate& c = (!own.empty() && m_random.chance(0.75)) || shop.empty()
-                                         ? own[size_t(m_random.below(int(own.size())))]
-                                         : shop[size_t(m_random.below(int(shop.size())))];
+                // A month whose plans leave out the worker's process and
+                // workshop still gives the worker a line of its plans.
+                const bool useOwn = (!own.empty() && m_random.chance(0.75)) || shop.empty();
+                const std::vector<Candidate>& pool = !useOwn        ? shop
+                                                     : !own.empty() ? own
+                                                                    : m_byMonth[size_t(month)];
+                const Candidate& c = pool[size_t(m_random.below(int(pool.size())))];
                 const PriceRow& row = m_rows[size_t(c.row)];
                 double quantity = row.target / double(n) * m_random.between(0.7, 1.25);
                 quantity = row.process == kCutting ? std::max(10.0, std::round(quantity / 10) * 10)

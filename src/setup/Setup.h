@@ -37,6 +37,10 @@ struct Options {
     // and deduction/overtime records are a tenth of it each and the records
     // spread over as many months before today as they need.
     qint64 pieceRecords = -1;
+    // Production plans of the demo spread evenly over its months (at least
+    // one a month, so every record has a plan line), each of three to eight
+    // products; 0 means three plans a month sharing the products.
+    int plans = 0;
     // The database password; every database file records a hash of it.
     // The command line gives each new installation its own (see
     // databasePasswordFor).

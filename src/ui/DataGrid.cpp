@@ -188,6 +188,17 @@ void DataGrid::setRowColour(std::function<QColor(const QAbstractItemModel&, int)
     m_view->viewport()->update();
 }
 
+void DataGrid::setRowTextColour(std::function<QColor(const QAbstractItemModel&, int)> colour) {
+    m_rowTextColour = colour;
+    m_delegate->setRowTextColour(std::move(colour));
+    m_view->viewport()->update();
+}
+
+QColor DataGrid::rowTextColour(int viewRow) const {
+    const int row = sourceRow(viewRow);
+    return m_rowTextColour && m_model && row >= 0 ? m_rowTextColour(*m_model, row) : QColor();
+}
+
 void DataGrid::setTitleSorting(bool on) {
     disconnect(m_header, &QHeaderView::sectionClicked, this, nullptr);
     if (on)

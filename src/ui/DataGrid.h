@@ -44,6 +44,10 @@ public:
     void setMultiSelect(bool on);
     // Background of a row by callback on the model's row (invalid: none).
     void setRowColour(std::function<QColor(const QAbstractItemModel&, int sourceRow)> colour);
+    // Text colour of a row by callback (invalid: the normal text colour).
+    void setRowTextColour(std::function<QColor(const QAbstractItemModel&, int sourceRow)> colour);
+    // The text colour a row is drawn in now (invalid: the normal one).
+    QColor rowTextColour(int viewRow) const;
 
     // Title-click sorting: the first click on a title sorts descending, each
     // further click flips the direction, also when it is on another title.
@@ -113,6 +117,7 @@ private:
     QList<int> m_definitionOfColumn; // model column → index in m_columns, or -1
     QHash<QString, QString> m_footer;
     std::function<void(const QString&, bool)> m_sorter;
+    std::function<QColor(const QAbstractItemModel&, int)> m_rowTextColour;
     bool m_readOnly = false;
     bool m_mlDesc = false;
     QString m_mCurrentTitle;

@@ -100,13 +100,15 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     if (const GridColumn* column = m_columnOf(index.column());
         column && column->lookup.model && !column->lookup.showField.isEmpty())
         option->text = lookupText(column->lookup, index.data(ModelRoles::RawValue));
-    if (m_rowColour) {
+    if (m_rowColour || m_rowTextColour) {
         const QAbstractItemModel* model = index.model();
         const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
         const QAbstractItemModel* source = proxy ? proxy->sourceModel() : model;
-        const QColor c = m_rowColour(*source, m_sourceRowOf(index));
-        if (c.isValid())
+        const int sourceRow = m_sourceRowOf(index);
+        if (const QColor c = m_rowColour ? m_rowColour(*source, sourceRow) : QColor(); c.isValid())
             option->backgroundBrush = c;
+        if (const QColor c = m_rowTextColour ? m_rowTextColour(*source, sourceRow) : QColor(); c.isValid())
+            option->palette.setColor(QPalette::Text, c);
     }
 }
 

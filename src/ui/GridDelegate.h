@@ -30,6 +30,7 @@ public:
 
     GridDelegate(ColumnOf columnOf, SourceRowOf sourceRowOf, QObject* parent);
     void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
+    void setRowTextColour(RowColour colour) { m_rowTextColour = std::move(colour); }
     void setCharWidth(int w) { m_charWidth = w; }
     // The name a lookup shows for a code.
     static QString lookupText(const GridLookup& lookup, const QVariant& code);
@@ -55,5 +56,6 @@ private:
     ColumnOf m_columnOf;
     SourceRowOf m_sourceRowOf;
     RowColour m_rowColour;
+    RowColour m_rowTextColour;
     int m_charWidth = 8;
 };

@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("--demo"), QStringLiteral("--piece-records"), QStringLiteral("-5"),
                       QStringLiteral("a")},
                      "'-5'"},
+        BadArguments{
+            "NoPlans", {QStringLiteral("--demo"), QStringLiteral("--plans=0"), QStringLiteral("a")}, "'0'"},
+        BadArguments{"PlansWithoutDemo",
+                     {QStringLiteral("--plans"), QStringLiteral("300"), QStringLiteral("a")},
+                     "add --demo"},
         BadArguments{"SizesWithoutDemo",
                      {QStringLiteral("--employees"), QStringLiteral("20"), QStringLiteral("a")},
                      "add --demo"},
@@ -95,6 +100,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
     EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
                                        QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
+                                       QStringLiteral("--plans"), QStringLiteral("300"),
                                        QStringLiteral("--force"), QStringLiteral("--db-password=密码 1"),
                                        QStringLiteral("/opt/jjgz")},
                                       command)
@@ -103,6 +109,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_TRUE(command.options.force);
     EXPECT_EQ(command.options.employees, 2000);
     EXPECT_EQ(command.options.pieceRecords, 2000000);
+    EXPECT_EQ(command.options.plans, 300);
     EXPECT_EQ(command.dir, QStringLiteral("/opt/jjgz"));
     EXPECT_EQ(command.options.databasePassword, QStringLiteral("密码 1"));
     EXPECT_TRUE(command.passwordGiven);
@@ -113,6 +120,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_FALSE(plain.options.force);
     EXPECT_LT(plain.options.pieceRecords, 0);
     EXPECT_FALSE(plain.passwordGiven);
+    EXPECT_EQ(plain.options.plans, 0);
 }
 
 TEST(CommandLine, HelpPrintsUsageAndSucceeds) {

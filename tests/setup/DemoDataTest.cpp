@@ -263,6 +263,32 @@ INSTANTIATE_TEST_SUITE_P(Setup, DemoSize,
                                     std::to_string(info.param.pieceRecords) + "Records";
                          });
 
+// Books with a number of plans asked for: that many plans (besides this
+// month's open one), each of three to eight products, and every piece-work
+// record on a line of one of them.
+TEST(DemoPlans, AskedForNumberOfPlansCarryEveryRecord) {
+    TempFolder folder;
+    Setup::Options options = testOptions(true);
+    options.employees = 8;
+    options.pieceRecords = 6000;
+    options.plans = 25;
+    layOut(folder.path(), options);
+
+    OpenedDb db(demoSetPath(folder.path()));
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from plan")), 25 + 1);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from (select ID, count(*) n from workplan group by ID) "
+                                "where n < 3 or n > 8")),
+        0);
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from (select ID, pmdm from workplan group by ID, pmdm "
+                                      "having count(*) > 1)")),
+              0);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from jjgzl j where not exists (select 1 from workplan w "
+                                "where w.ID = j.jhdm and w.pmdm = j.pmdm)")),
+        0);
+}
+
 TEST(DemoRepeatability, SameOptionsGiveTheSameBooks) {
     TempFolder first;
     TempFolder second;
