@@ -98,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
-    EXPECT_TRUE(Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
-                                       QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
-                                       QStringLiteral("--plans"), QStringLiteral("300"),
-                                       QStringLiteral("--force"), QStringLiteral("--db-password=密码 1"),
-                                       QStringLiteral("/opt/jjgz")},
-                                      command)
-                    .isEmpty());
+    EXPECT_TRUE(
+        Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
+                               QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
+                               QStringLiteral("--plans"), QStringLiteral("300"), QStringLiteral("--force"),
+                               QStringLiteral("--db-password=密码 1"), QStringLiteral("/opt/jjgz")},
+                              command)
+            .isEmpty());
     EXPECT_TRUE(command.options.demo);
     EXPECT_TRUE(command.options.force);
     EXPECT_EQ(command.options.employees, 2000);
