@@ -105,7 +105,9 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // Read from the query itself: views learn the names while the model is
+    // being reset, before the cached names are brought up to date.
     if (orientation == Qt::Horizontal && role == ModelRoles::FieldName)
-        return m_fieldNames.value(section);
+        return record().fieldName(section);
     return QSqlQueryModel::headerData(section, orientation, role);
 }

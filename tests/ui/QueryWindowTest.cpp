@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -264,3 +265,30 @@ TEST_F(QueryWindowTest, OpeningFilterNarrowsTheFooterToTheRowsItLetsThroughAcros
 }
 
 } // namespace
+
+// A grid whose columns are set before its lazy list is first read shows them
+// once the rows come, and a title click orders Chinese names by pinyin.
+TEST_F(QueryWindowTest, ColumnsSetBeforeTheFirstReadShowAndNamesSortByPinyin) {
+    DbQuery q(db);
+    ExecSql(QStringLiteral(
+                "update work set xm = case xh % 3 when 0 then '张三' when 1 then '包装' else '上领' end"),
+            q);
+    DataGrid grid(messages);
+    QueryModel model(db);
+    grid.setModel(&model);
+    grid.setColumns({{QStringLiteral("编号"), QStringLiteral("编号"), 6},
+                     {QStringLiteral("姓名"), QStringLiteral("名字"), 8}});
+    model.open(QStringLiteral("select * from v_work where 流水号 <= 3"));
+
+    QStringList shown;
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (!grid.view()->isColumnHidden(c))
+            shown << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("编号"), QStringLiteral("名字")}));
+
+    model.sortBy(QStringLiteral("姓名"), false);
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << grid.value(r, QStringLiteral("姓名")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("包装"), QStringLiteral("上领"), QStringLiteral("张三")}));
+}
