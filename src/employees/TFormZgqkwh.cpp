@@ -408,7 +408,7 @@ void TFormZgqkwh::exportText() {
     ExportGridText(grid()->snapshot(), services().shell, services().messages);
 }
 
-void TFormZgqkwh::printList() {
+GridPrintOptions TFormZgqkwh::printOptions() const {
     GridPrintOptions options;
     options.heading = QStringLiteral("员工列表");
     options.headerLeft = m_context.state.company.name;
@@ -418,8 +418,16 @@ void TFormZgqkwh::printList() {
     options.footerLeft = QStringLiteral("制表人:") + m_context.state.operatorName;
     options.footerRight = QStringLiteral("制表日期:") + TodayYmd();
     options.orientation = QPageLayout::Landscape;
-    showGridPrintPreview(this, onlyColumns(grid()->snapshot(), kPrintedColumns), options,
-                         QStringLiteral("员工列表"), &services().fileDialogs, &services().messages);
+    return options;
+}
+
+GridSnapshot TFormZgqkwh::printSnapshot() const {
+    return onlyColumns(grid()->snapshot(), kPrintedColumns);
+}
+
+void TFormZgqkwh::printList() {
+    showGridPrintPreview(this, printSnapshot(), printOptions(), QStringLiteral("员工列表"),
+                         &services().fileDialogs, &services().messages);
 }
 
 void TFormZgqkwh::openDetails() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridPrinter.h"
 #include "ListWindow.h"
 #include "WindowContext.h"
 
@@ -37,6 +38,10 @@ public:
     void exportHtml();
     void exportText();
     void printList();
+    // What the printout shows: the list's printed columns, and the heading,
+    // page header and footer.
+    GridSnapshot printSnapshot() const;
+    GridPrintOptions printOptions() const;
     // Shows the employees of a node directly under the root; the root and
     // anything else change nothing.
     void chooseNode(QTreeWidgetItem* item);
