@@ -123,6 +123,12 @@ TEST_F(EmployeeWindows, TheActionsOpenBothWindowsDocked) {
     auto* query = openFrom<TFormZgqkcx>(*main, "ActionZgjbqkcx");
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->employees()->rowCount(), 6);
+    QTableView* view = query->grid()->view();
+    int shown = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        shown += view->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 14);
+    EXPECT_EQ(query->grid()->fieldTitle(QStringLiteral("yddh")), QStringLiteral("移动电话"));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
