@@ -231,6 +231,16 @@ int main(int argc, char** argv) {
         for (int run = 1; run <= 9; ++run) {
             const double bare = bareMs(dm.ADOConnection1, bareList, 100);
             const double bareAll = bareMs(dm.ADOConnection1, bareList, -1);
+            // The window's list alone: every employee without the photos.
+            QElapsedTimer reading;
+            reading.start();
+            {
+                TableModel list(dm.ADOConnection1);
+                list.setTable(QStringLiteral("v_zgqk"), QStringLiteral("xh"));
+                list.setDeferredFields({QStringLiteral("照片")});
+                list.open();
+            }
+            const double listMs = reading.nsecsElapsed() / 1e6;
             const long before = residentKb();
             QElapsedTimer timer;
             timer.start();
@@ -244,10 +254,11 @@ int main(int argc, char** argv) {
             const long grown = residentKb() - before;
             std::printf(
                 "maintenance %d: bare first 100 rows %5.2f ms (all %d rows %5.2f ms); window built %6.1f ms, "
-                "first screen %6.1f ms (%.1fx the 100 rows, %.1fx all rows), photo shown: %s, "
+                "first screen %6.1f ms (%.1fx the 100 rows, %.1fx all rows; the list alone %.1f ms), "
+                "photo shown: %s, "
                 "memory %+.1f MB%s\n",
                 run, bare, window.employees()->recordCount(), bareAll, dataMs, ms, ms / bare, ms / bareAll,
-                window.picture()->hasPicture() ? "yes" : "no", grown / 1024.0,
+                listMs, window.picture()->hasPicture() ? "yes" : "no", grown / 1024.0,
                 run == 1 ? " (cold caches)" : "");
             if (run > 1) {
                 windowRatios.push_back(ms / bare);
