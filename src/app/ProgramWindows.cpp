@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "AccountWindows.h"
+#include "EmployeeWindows.h"
 #include "MasterWindows.h"
 #include "PlanWindows.h"
 
@@ -8,4 +9,5 @@ void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
     registerMasterWindows(catalogue);
     registerPlanWindows(catalogue);
+    registerEmployeeWindows(catalogue);
 }
