@@ -245,7 +245,7 @@ QList<QPair<QVariant, QString>> TFormZgxxxg::choices(const QString& sql) const {
 }
 
 QString TFormZgxxxg::identityWarning() const {
-    return m_identityWarning->isVisible() || !m_identityWarning->isHidden() ? m_identityWarning->text() : QString();
+    return m_identityWarning->isHidden() ? QString() : m_identityWarning->text();
 }
 
 void TFormZgxxxg::load() {
