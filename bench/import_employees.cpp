@@ -36,7 +36,7 @@ void writeWorkbook(const QString& path) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "职工基本信息");
     lxw_format* date = workbook_add_format(wb);
     format_set_num_format(date, "yyyy-mm-dd");
-    const char* titles[] = {"编号", "姓名", "性别", "车间代码", "出生日期", "身份证号",
+    const char* titles[] = {"编号", "姓名",     "性别", "车间代码", "出生日期", "身份证号",
                             "住址", "移动电话", "邮编", "入厂时间", "民族代码", "备注"};
     for (lxw_col_t c = 0; c < 12; ++c)
         worksheet_write_string(ws, 0, c, titles[c], nullptr);
@@ -48,8 +48,10 @@ void writeWorkbook(const QString& path) {
         const QDate birth = QDate(1970, 1, 1).addDays(i * 7 % 12000);
         const QString name = QString::fromUtf8(surnames[i % 10]) + QString::fromUtf8(given[i % 12]) +
                              QString::fromUtf8(given[(i / 12) % 12]);
-        const QString identity = IdentityNumber::make(QStringLiteral("330302"), birth, (i % 500) * 2 + (female ? 0 : 1));
-        worksheet_write_string(ws, row, 0, QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')).toUtf8().constData(),
+        const QString identity =
+            IdentityNumber::make(QStringLiteral("330302"), birth, (i % 500) * 2 + (female ? 0 : 1));
+        worksheet_write_string(ws, row, 0,
+                               QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')).toUtf8().constData(),
                                nullptr);
         worksheet_write_string(ws, row, 1, name.toUtf8().constData(), nullptr);
         worksheet_write_string(ws, row, 2, female ? "女" : "男", nullptr);
@@ -58,7 +60,8 @@ void writeWorkbook(const QString& path) {
         worksheet_write_datetime(ws, row, 4, &born, date);
         worksheet_write_string(ws, row, 5, identity.toUtf8().constData(), nullptr);
         worksheet_write_string(ws, row, 6, "浙江省温州市鹿城区五马街道东村3组18号", nullptr);
-        worksheet_write_string(ws, row, 7, QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8().constData(),
+        worksheet_write_string(ws, row, 7,
+                               QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')).toUtf8().constData(),
                                nullptr);
         worksheet_write_string(ws, row, 8, "325000", nullptr);
         lxw_datetime hired = {2010 + i % 14, 1 + i % 12, 1 + i % 28, 0, 0, 0};
@@ -124,8 +127,8 @@ int main(int argc, char** argv) {
         std::printf("employee import of %d rows from .xlsx\n", kRows);
         std::printf("  imported %d, refused %d, notes %lld\n", result.imported, result.refused,
                     qint64(result.notes.size()));
-        std::printf("  ours: read %lld ms, read + check + insert %lld ms (database %lld ms)\n", readMs, totalMs,
-                    totalMs - readMs);
+        std::printf("  ours: read %lld ms, read + check + insert %lld ms (database %lld ms)\n", readMs,
+                    totalMs, totalMs - readMs);
         std::printf("  openpyxl load_workbook alone: %s ms\n", qPrintable(openpyxlMs));
         return result.imported == kRows ? 0 : 1;
     } catch (const std::exception& error) {

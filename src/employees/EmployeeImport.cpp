@@ -19,17 +19,17 @@ namespace {
 
 struct TargetColumn {
     const char* title;
-    const char* column;   // in zgqk
-    int maxLength;        // 0: any length
+    const char* column; // in zgqk
+    int maxLength;      // 0: any length
     bool date;
 };
 
 // In Target order.
 const TargetColumn kTargets[kTargetCount] = {
-    {"编号", "bh", 15, false},        {"姓名", "xm", 8, false},         {"性别", "xb", 2, false},
-    {"车间代码", "cjdm", 3, false},   {"出生日期", "sr", 0, true},      {"身份证号", "sfzh", 18, false},
-    {"住址", "jtzz", 50, false},      {"固定电话", "gddh", 20, false},  {"移动电话", "yddh", 20, false},
-    {"邮编", "yb", 6, false},         {"入厂时间", "gzsj", 0, true},    {"民族代码", "mz", 3, false},
+    {"编号", "bh", 15, false},      {"姓名", "xm", 8, false},        {"性别", "xb", 2, false},
+    {"车间代码", "cjdm", 3, false}, {"出生日期", "sr", 0, true},     {"身份证号", "sfzh", 18, false},
+    {"住址", "jtzz", 50, false},    {"固定电话", "gddh", 20, false}, {"移动电话", "yddh", 20, false},
+    {"邮编", "yb", 6, false},       {"入厂时间", "gzsj", 0, true},   {"民族代码", "mz", 3, false},
     {"备注", "bz", 0, false},
 };
 
@@ -50,8 +50,8 @@ QString insertStatement() {
         columns << QString::fromLatin1(t.column);
         placeholders << QLatin1Char(':') + QString::fromLatin1(t.column);
     }
-    return QStringLiteral("insert into zgqk(%1) values(%2)").arg(columns.join(QLatin1Char(',')),
-                                                                  placeholders.join(QLatin1Char(',')));
+    return QStringLiteral("insert into zgqk(%1) values(%2)")
+        .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
 }
 
 qint64 count(DbConnection& connection, const QString& sql) {
@@ -224,7 +224,9 @@ QString endMessage(const Result& result) {
     for (const Note& note : result.notes)
         warned += note.imported ? 1 : 0;
     if (result.refused > 0)
-        return QStringLiteral("已导入%1条，%2条未能导入，原因见列表。").arg(result.imported).arg(result.refused);
+        return QStringLiteral("已导入%1条，%2条未能导入，原因见列表。")
+            .arg(result.imported)
+            .arg(result.refused);
     if (warned > 0)
         return QStringLiteral("导入完成!共导入%1条，其中%2条的身份证号有疑问，见列表。")
             .arg(result.imported)
@@ -235,15 +237,19 @@ QString endMessage(const Result& result) {
 Holdings countHoldings(DbConnection& connection) {
     Holdings h;
     h.employees = count(connection, QStringLiteral("select count(*) from zgqk"));
-    h.pieceWork = count(connection, QStringLiteral("select count(*) from jjgzl where zgxh in (select xh from zgqk)"));
-    h.timeWork = count(connection, QStringLiteral("select count(*) from jsgzl where zgxh in (select xh from zgqk)"));
-    h.deductions = count(connection, QStringLiteral("select count(*) from kkjb where zgxh in (select xh from zgqk)"));
+    h.pieceWork =
+        count(connection, QStringLiteral("select count(*) from jjgzl where zgxh in (select xh from zgqk)"));
+    h.timeWork =
+        count(connection, QStringLiteral("select count(*) from jsgzl where zgxh in (select xh from zgqk)"));
+    h.deductions =
+        count(connection, QStringLiteral("select count(*) from kkjb where zgxh in (select xh from zgqk)"));
     return h;
 }
 
 QString deleteAllQuestion(const Holdings& h) {
-    return QStringLiteral("将删除全部%1名职工，以及他们的%2条计件、%3条计时、%4条扣款加班记录，删除后无法恢复！\n"
-                          "确实要全部删除吗？")
+    return QStringLiteral(
+               "将删除全部%1名职工，以及他们的%2条计件、%3条计时、%4条扣款加班记录，删除后无法恢复！\n"
+               "确实要全部删除吗？")
         .arg(h.employees)
         .arg(h.pieceWork)
         .arg(h.timeWork)

@@ -42,13 +42,13 @@ struct LayoutField {
     const char* name;
 };
 const LayoutField kLayoutFields[] = {
-    {"数据位于sheet", "", 1, "EditSheet"},      {"数据开始于第", "行", 2, "EditFirstRow"},
-    {"编号位于第", "列", 1, "EditBh"},           {"姓名位于第", "列", 2, "EditXm"},
-    {"性别位于第", "列", 3, "EditXb"},           {"车间代码位于第", "列", 4, "EditCjdm"},
-    {"出生日期位于第", "列", 5, "EditSr"},       {"身份证号位于第", "列", 6, "EditSfzh"},
-    {"住址位于第", "列", 7, "EditJtzz"},         {"固定电话位于第", "列", 0, "EditGddh"},
-    {"移动电话位于第", "列", 8, "EditYddh"},     {"邮编位于第", "列", 9, "EditYb"},
-    {"入厂时间位于第", "列", 10, "EditGzsj"},    {"民族代码位于第", "列", 11, "EditMz"},
+    {"数据位于sheet", "", 1, "EditSheet"},    {"数据开始于第", "行", 2, "EditFirstRow"},
+    {"编号位于第", "列", 1, "EditBh"},        {"姓名位于第", "列", 2, "EditXm"},
+    {"性别位于第", "列", 3, "EditXb"},        {"车间代码位于第", "列", 4, "EditCjdm"},
+    {"出生日期位于第", "列", 5, "EditSr"},    {"身份证号位于第", "列", 6, "EditSfzh"},
+    {"住址位于第", "列", 7, "EditJtzz"},      {"固定电话位于第", "列", 0, "EditGddh"},
+    {"移动电话位于第", "列", 8, "EditYddh"},  {"邮编位于第", "列", 9, "EditYb"},
+    {"入厂时间位于第", "列", 10, "EditGzsj"}, {"民族代码位于第", "列", 11, "EditMz"},
     {"备注位于第", "列", 12, "EditBz"},
 };
 
@@ -56,11 +56,12 @@ const LayoutField kLayoutFields[] = {
 
 TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_employees(new QueryModel(context.dm.ADOConnection1, this)),
-      m_notes(CreateMemTable({{QStringLiteral("行号"), QStringLiteral("行号"), NumberKind::Integer, 0},
-                              {QStringLiteral("编号"), QStringLiteral("编号"), NumberKind::None, 15},
-                              {QStringLiteral("姓名"), QStringLiteral("姓名"), NumberKind::None, 20},
-                              {QStringLiteral("导入情况"), QStringLiteral("导入情况"), NumberKind::None, 200}},
-                             this)) {
+      m_notes(
+          CreateMemTable({{QStringLiteral("行号"), QStringLiteral("行号"), NumberKind::Integer, 0},
+                          {QStringLiteral("编号"), QStringLiteral("编号"), NumberKind::None, 15},
+                          {QStringLiteral("姓名"), QStringLiteral("姓名"), NumberKind::None, 20},
+                          {QStringLiteral("导入情况"), QStringLiteral("导入情况"), NumberKind::None, 200}},
+                         this)) {
     setObjectName(QStringLiteral("TFormImpExlPrn"));
     setWindowTitle(QStringLiteral("从电子表中导入职工数据"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -90,7 +91,8 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     fileRow->addWidget(m_choose);
     fileRow->addWidget(import);
 
-    auto* layoutBox = new QGroupBox(QStringLiteral("要导入的电子表描(如果要忽略某列,那么输入它位于第0列即可)"), this);
+    auto* layoutBox =
+        new QGroupBox(QStringLiteral("要导入的电子表描(如果要忽略某列,那么输入它位于第0列即可)"), this);
     auto* grid = new QGridLayout(layoutBox);
     int i = 0;
     for (const LayoutField& f : kLayoutFields) {
@@ -107,7 +109,8 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
         m_layout << edit;
         ++i;
     }
-    auto* note = new QLabel(QStringLiteral("提示：位于第0列表示不导入该列；编号、车间代码、身份证、移动电话、民族代码列单元格格式请设为文本；\n"
+    auto* note = new QLabel(QStringLiteral("提示：位于第0列表示不导入该列；编号、车间代码、身份证、移动电话、"
+                                           "民族代码列单元格格式请设为文本；\n"
                                            "民族代码参见民族代码表；也可以生成模板后，用模板导入；"),
                             this);
     note->setObjectName(QStringLiteral("Note"));
@@ -136,7 +139,9 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     connect(all, &QAction::triggered, this, &TFormImpExlPrn::deleteAll);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this, context_menu](const QPoint& at) { context_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+            [this, context_menu](const QPoint& at) {
+                context_menu->popup(m_grid->view()->viewport()->mapToGlobal(at));
+            });
     auto* navigator = new RecordNavigator(m_grid, this);
     navigator->setButtons(RecordNavigator::browseButtons());
     auto* hint = new QLabel(QStringLiteral("点鼠标右键可以全部删除"), this);
@@ -199,7 +204,8 @@ void TFormImpExlPrn::runImport() {
     Messages& messages = m_context.services.messages;
     const QString path = m_file->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        messages.show(path.isEmpty() ? QStringLiteral("请选择文件!") : QStringLiteral("您选择的文件不存在！"));
+        messages.show(path.isEmpty() ? QStringLiteral("请选择文件!")
+                                     : QStringLiteral("您选择的文件不存在！"));
         m_choose->setFocus();
         return;
     }
@@ -238,21 +244,24 @@ void TFormImpExlPrn::runImport() {
         m_notes->appendRow({n.sheetRow, n.number, n.name, n.reason});
     reread();
     m_lists->setCurrentIndex(result->notes.isEmpty() ? 0 : 1);
-    m_status->setText(name + (result->refused == 0 ? QStringLiteral("导入完成!")
-                                                   : QStringLiteral("导入结束，%1条未能导入").arg(result->refused)));
+    m_status->setText(name + (result->refused == 0
+                                  ? QStringLiteral("导入完成!")
+                                  : QStringLiteral("导入结束，%1条未能导入").arg(result->refused)));
     messages.show(EmployeeImport::endMessage(*result));
 }
 
 void TFormImpExlPrn::deleteAll() {
     Messages& messages = m_context.services.messages;
     EmployeeImport::Holdings holdings;
-    if (!runShowingErrors(messages, [&] { holdings = EmployeeImport::countHoldings(m_context.dm.ADOConnection1); }))
+    if (!runShowingErrors(messages,
+                          [&] { holdings = EmployeeImport::countHoldings(m_context.dm.ADOConnection1); }))
         return;
     if (holdings.employees == 0) {
         messages.show(QStringLiteral("没有职工可以删除。"));
         return;
     }
-    if (!messages.ask(EmployeeImport::deleteAllQuestion(holdings), QStringLiteral("警告"), MessageIcon::Warning))
+    if (!messages.ask(EmployeeImport::deleteAllQuestion(holdings), QStringLiteral("警告"),
+                      MessageIcon::Warning))
         return;
     if (runShowingErrors(messages, [this] { EmployeeImport::deleteAll(m_context.dm.ADOConnection1); }))
         m_status->setText(QStringLiteral("已删除全部职工"));

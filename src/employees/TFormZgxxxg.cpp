@@ -53,8 +53,9 @@ QString workAgeMonths(const QVariant& hired) {
 } // namespace
 
 TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget* parent)
-    : QDialog(parent), m_context(context), m_employees(employees), m_binder(new FieldBinder(*employees, this)),
-      m_follow(new DataGrid(context.services.messages, this)), m_picture(new PicturePane(this)) {
+    : QDialog(parent), m_context(context), m_employees(employees),
+      m_binder(new FieldBinder(*employees, this)), m_follow(new DataGrid(context.services.messages, this)),
+      m_picture(new PicturePane(this)) {
     setObjectName(QStringLiteral("TFormZgxxxg"));
     setWindowTitle(QStringLiteral("职工信息增加/修改"));
     Messages& messages = context.services.messages;
@@ -100,8 +101,8 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
         m_binder->bind(edit, field);
         return edit;
     };
-    const auto combo = [&](const QString& title, const QString& field, const QList<QPair<QVariant, QString>>& items,
-                           const QString& name) {
+    const auto combo = [&](const QString& title, const QString& field,
+                           const QList<QPair<QVariant, QString>>& items, const QString& name) {
         auto* box = new QComboBox(panel);
         place(title, box, name);
         m_binder->bind(box, field, items);
@@ -123,8 +124,8 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     m_number = line(QStringLiteral("职工编号"), QStringLiteral("职工编号"), 15, QStringLiteral("EditBh"));
     line(QStringLiteral("姓名"), QStringLiteral("姓名"), 8, QStringLiteral("EditXm"));
     combo(QStringLiteral("性别"), QStringLiteral("性别"), sexes, QStringLiteral("ComboXb"));
-    combo(QStringLiteral("车间"), QStringLiteral("车间代码"), choices(QStringLiteral("select dm,mc from chejian")),
-          QStringLiteral("ComboCj"));
+    combo(QStringLiteral("车间"), QStringLiteral("车间代码"),
+          choices(QStringLiteral("select dm,mc from chejian")), QStringLiteral("ComboCj"));
     date(QStringLiteral("出生日期"), QStringLiteral("出生日期"), QStringLiteral("DateSr"));
     m_identity = line(QStringLiteral("身份证号"), QStringLiteral("身份证号"), 18, QStringLiteral("EditSfzh"));
     line(QStringLiteral("电话"), QStringLiteral("电话"), 20, QStringLiteral("EditGddh"));
@@ -138,15 +139,15 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     place(QStringLiteral("工龄(月数)"), m_workAge, QStringLiteral("EditWorkAge"));
     combo(QStringLiteral("状态"), QStringLiteral("状态"), states, QStringLiteral("ComboZt"));
     line(QStringLiteral("社会保险号码"), QStringLiteral("社会保险号码"), 30, QStringLiteral("EditShbxhm"));
-    combo(QStringLiteral("岗位工种"), QStringLiteral("岗位工种代码"), choices(QStringLiteral("select id,name from gwgz")),
-          QStringLiteral("ComboGwgz"));
+    combo(QStringLiteral("岗位工种"), QStringLiteral("岗位工种代码"),
+          choices(QStringLiteral("select id,name from gwgz")), QStringLiteral("ComboGwgz"));
     line(QStringLiteral("信用卡号"), QStringLiteral("信用卡号"), 30, QStringLiteral("EditXykh"));
-    combo(QStringLiteral("开户银行"), QStringLiteral("银行代码"), choices(QStringLiteral("select id,name from bank")),
-          QStringLiteral("ComboBank"));
-    combo(QStringLiteral("民族"), QStringLiteral("民族代码"), choices(QStringLiteral("select id,name from mz")),
-          QStringLiteral("ComboMz"));
-    combo(QStringLiteral("籍贯"), QStringLiteral("籍贯代码"), choices(QStringLiteral("select id,name from jg")),
-          QStringLiteral("ComboJg"));
+    combo(QStringLiteral("开户银行"), QStringLiteral("银行代码"),
+          choices(QStringLiteral("select id,name from bank")), QStringLiteral("ComboBank"));
+    combo(QStringLiteral("民族"), QStringLiteral("民族代码"),
+          choices(QStringLiteral("select id,name from mz")), QStringLiteral("ComboMz"));
+    combo(QStringLiteral("籍贯"), QStringLiteral("籍贯代码"),
+          choices(QStringLiteral("select id,name from jg")), QStringLiteral("ComboJg"));
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 90);
@@ -254,7 +255,8 @@ void TFormZgxxxg::load() {
     m_memo->setPlainText(m_employees->value(QStringLiteral("备注")).toString());
     m_workAge->setText(workAgeMonths(m_employees->value(QStringLiteral("聘用时间"))));
     LoadPictureFromField(m_picture, m_employees->value(kPhoto), int(PictureKind::Jpeg));
-    const EmployeeIdentity identity = EmployeeIdentity::judge(m_employees->value(QStringLiteral("身份证号")).toString());
+    const EmployeeIdentity identity =
+        EmployeeIdentity::judge(m_employees->value(QStringLiteral("身份证号")).toString());
     m_identityWarning->setText(identity.warning);
     m_identityWarning->setHidden(identity.warning.isEmpty());
     m_loading = false;
@@ -264,7 +266,8 @@ void TFormZgxxxg::checkIdentity() {
     const EmployeeIdentity identity = EmployeeIdentity::judge(m_identity->text());
     m_identityWarning->setText(identity.warning.isEmpty()
                                    ? QString()
-                                   : identity.warning + QStringLiteral("（请核对；外籍职工或旧号码可以照样保存）"));
+                                   : identity.warning +
+                                         QStringLiteral("（请核对；外籍职工或旧号码可以照样保存）"));
     m_identityWarning->setHidden(identity.warning.isEmpty());
     if (identity.warning.isEmpty() && identity.birth.isValid()) {
         runShowingErrors(m_context.services.messages, [&] {
@@ -302,12 +305,12 @@ void TFormZgxxxg::exportPhoto() {
         m_context.services.messages.show(QStringLiteral("该职工没有照片！"));
         return;
     }
-    const QString folder =
-        m_context.services.fileDialogs.chooseFolder(this, QStringLiteral("请选择照片保存文件位置"), QString());
+    const QString folder = m_context.services.fileDialogs.chooseFolder(
+        this, QStringLiteral("请选择照片保存文件位置"), QString());
     if (folder.isEmpty())
         return;
-    const QString path = QDir(folder).filePath(m_employees->value(QStringLiteral("姓名")).toString() +
-                                               QStringLiteral(".jpg"));
+    const QString path =
+        QDir(folder).filePath(m_employees->value(QStringLiteral("姓名")).toString() + QStringLiteral(".jpg"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(photo) != photo.size() || !file.commit())
         m_context.services.messages.error(QStringLiteral("无法写入文件：") + path);
@@ -345,7 +348,8 @@ bool TFormZgxxxg::post() {
 
 void TFormZgxxxg::done(int result) {
     if (m_employees->isEditing()) {
-        if (m_context.services.messages.ask(QStringLiteral("数据已经发生改变，保存吗？"), QStringLiteral("警告"))) {
+        if (m_context.services.messages.ask(QStringLiteral("数据已经发生改变，保存吗？"),
+                                            QStringLiteral("警告"))) {
             // A refused row keeps the window open with what was typed.
             if (!post())
                 return;

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownNumber{"11010519491231002x", Problem::None, "1949-12-31", false}, // a lower-case x is read as X
         KnownNumber{"110105194912310021", Problem::CheckCharacter, "1949-12-31", false},
         KnownNumber{"440524188001010015", Problem::CheckCharacter, "1880-01-01", true},
-        KnownNumber{"110105194902300023", Problem::BirthDate, "", false},   // 30 February
+        KnownNumber{"110105194902300023", Problem::BirthDate, "", false},           // 30 February
         KnownNumber{"110105202501010011", Problem::BirthDate, "2025-01-01", false}, // after today
         KnownNumber{"11010519491231002", Problem::Length, "", false},
         KnownNumber{"11010519491231002XX", Problem::Length, "", false},

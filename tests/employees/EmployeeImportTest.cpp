@@ -1,13 +1,13 @@
 // The employee import's rules over a worksheet in memory and a small demo
 // account set: which rows go in, which are refused and why, what a sound
 // identity number fills in, and what "全部删除" takes away.
+#include "EmployeeImport.h"
 #include "DbQuery.h"
 #include "EmployeeIdentity.h"
-#include "EmployeeImport.h"
+#include "FakeMessages.h"
 #include "ProgramFolder.h"
 #include "Setup.h"
 #include "TDataModule1.h"
-#include "FakeMessages.h"
 #include "Worksheet.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ using SheetRow = QStringList;
 
 Worksheet sheetOf(const QList<SheetRow>& rows) {
     Worksheet sheet;
-    const QStringList heading = {"编号", "姓名", "性别", "车间代码", "出生日期", "身份证号",
+    const QStringList heading = {"编号", "姓名",     "性别", "车间代码", "出生日期", "身份证号",
                                  "住址", "移动电话", "邮编", "入厂时间", "民族代码", "备注"};
     for (int c = 0; c < heading.size(); ++c)
         sheet.setCell(1, c + 1, heading[c]);
@@ -51,8 +51,9 @@ protected:
     qint64 number(const char* sql) { return text(sql).toLongLong(); }
     QString employee(const QString& bh) {
         DbQuery q(dm.ADOConnection1);
-        OpenSql(QStringLiteral("select coalesce(xm,'') || '|' || coalesce(xb,'') || '|' || coalesce(sr,'') || '|' || "
-                               "coalesce(gddh,'') || '|' || coalesce(zt,'') from zgqk where bh = :bh"),
+        OpenSql(QStringLiteral(
+                    "select coalesce(xm,'') || '|' || coalesce(xb,'') || '|' || coalesce(sr,'') || '|' || "
+                    "coalesce(gddh,'') || '|' || coalesce(zt,'') from zgqk where bh = :bh"),
                 q, {{QStringLiteral(":bh"), bh}});
         return q.isEmpty() ? QString() : q.asString(0);
     }
@@ -67,7 +68,8 @@ protected:
 TEST_F(EmployeeImportTest, RefusedRowsAreListedWithTheirReasonAndTheOthersGoIn) {
     const QString valid = QStringLiteral("11010519491231002X");
     const QList<SheetRow> rows = {
-        {"E01", "王一", "男", workshop, "1990-01-02", "", "宁波", "13800000001", "315000", "2020-03-01", "01", ""},
+        {"E01", "王一", "男", workshop, "1990-01-02", "", "宁波", "13800000001", "315000", "2020-03-01", "01",
+         ""},
         {"E01", "王二", "男", workshop},
         {existing, "王三"},
         {"E04", "王四", "", "X9"},
@@ -160,7 +162,8 @@ TEST_F(EmployeeImportTest, DeleteAllNamesWhatGoesAndTakesTheRecordsAlong) {
 }
 
 TEST(EmployeeImportLayout, IsFifteenWholeNumbers) {
-    const QStringList defaults = {"1", "2", "1", "2", "3", "4", "5", "6", "7", "0", "8", "9", "10", "11", "12"};
+    const QStringList defaults = {"1", "2", "1", "2", "3",  "4",  "5", "6",
+                                  "7", "0", "8", "9", "10", "11", "12"};
     const std::optional<Layout> parsed = parseLayout(defaults);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->columns, Layout{}.columns);
@@ -180,10 +183,14 @@ TEST(EmployeeImportDates, ReadAsClerksTypeThem) {
     const struct {
         const char* text;
         QDate date;
-    } cases[] = {{"1990-01-02", {1990, 1, 2}},          {"1990-01-02 00:00:00", {1990, 1, 2}},
-                 {"1990/1/2", {1990, 1, 2}},            {"1990.12.31", {1990, 12, 31}},
-                 {"19900102", {1990, 1, 2}},            {"1990-02-30", {}},
-                 {"33000", {}},                         {"明年", {}}};
+    } cases[] = {{"1990-01-02", {1990, 1, 2}},
+                 {"1990-01-02 00:00:00", {1990, 1, 2}},
+                 {"1990/1/2", {1990, 1, 2}},
+                 {"1990.12.31", {1990, 12, 31}},
+                 {"19900102", {1990, 1, 2}},
+                 {"1990-02-30", {}},
+                 {"33000", {}},
+                 {"明年", {}}};
     for (const auto& c : cases)
         EXPECT_EQ(readDate(QString::fromUtf8(c.text)), c.date) << c.text;
 }

@@ -80,7 +80,8 @@ protected:
     }
     QString stored(const QString& bh, const char* column) {
         DbQuery q(dm.ADOConnection1);
-        OpenSql(QStringLiteral("select coalesce(%1, '') from zgqk where bh = :bh").arg(QString::fromLatin1(column)),
+        OpenSql(QStringLiteral("select coalesce(%1, '') from zgqk where bh = :bh")
+                    .arg(QString::fromLatin1(column)),
                 q, {{QStringLiteral(":bh"), bh}});
         return q.isEmpty() ? QStringLiteral("<none>") : q.asString(0);
     }
@@ -120,12 +121,12 @@ TEST_F(EmployeeWindows, IdentityNumbersAreWarnedOrFillBirthDateAndSex) {
         QString sex;
     } cases[] = {
         {"sound", kValid, QString(), QStringLiteral("1949-12-31 00:00:00"), QStringLiteral("女")},
-        {"wrong check character", QStringLiteral("110105194912310021"), QStringLiteral("身份证号的校验位不正确"),
-         QString(), QString()},
+        {"wrong check character", QStringLiteral("110105194912310021"),
+         QStringLiteral("身份证号的校验位不正确"), QString(), QString()},
         {"old 15 digits", QStringLiteral("110105491231002"), QStringLiteral("身份证号不是18位"), QString(),
          QString()},
-        {"no such region", QStringLiteral("990105194912310023"), QStringLiteral("身份证号的前6位不是有效的地区代码"),
-         QString(), QString()},
+        {"no such region", QStringLiteral("990105194912310023"),
+         QStringLiteral("身份证号的前6位不是有效的地区代码"), QString(), QString()},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -186,7 +187,8 @@ TEST_F(EmployeeWindows, AnsweringNoDropsTheNewRowAndARefusedSaveKeepsTheWindowOp
         exitAnswering(w, true);
         EXPECT_TRUE(w.isVisible());
         ASSERT_FALSE(messages.texts().isEmpty());
-        EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("请检查职工编号是否重复以及职工姓名是否填写！")));
+        EXPECT_TRUE(messages.texts().last().startsWith(
+            QStringLiteral("请检查职工编号是否重复以及职工姓名是否填写！")));
         type(&w, "EditBh", QStringLiteral("NEW9"));
         exitAnswering(w, true);
     });
@@ -278,7 +280,8 @@ QString writeWorkbook(const QString& path, const Rows& rows) {
     for (qsizetype r = 0; r < rows.size(); ++r)
         for (qsizetype c = 0; c < rows[r].size(); ++c)
             if (!rows[r][c].isEmpty())
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), rows[r][c].toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), rows[r][c].toUtf8().constData(),
+                                       nullptr);
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
     return path;
 }
@@ -290,7 +293,8 @@ TEST_F(EmployeeWindows, ImportListsRefusedRowsAndCountsThem) {
                                  : QString();
     const QString path = writeWorkbook(
         folder.file(QStringLiteral("staff.xlsx")),
-        {{"编号", "姓名", "性别", "车间代码", "出生日期", "身份证号", "住址", "移动电话", "邮编", "入厂时间", "民族代码", "备注"},
+        {{"编号", "姓名", "性别", "车间代码", "出生日期", "身份证号", "住址", "移动电话", "邮编", "入厂时间",
+          "民族代码", "备注"},
          {"0901", "新一", "", workshop, "", kValid, "宁波", "013800000001", "015000", "2023-05-01", "01", ""},
          {taken, "重号"},
          {"0903", "新三", "", "ZZ"},
