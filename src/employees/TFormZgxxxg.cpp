@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "DateText.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "EmployeeIdentity.h"
 #include "EmployeePhoto.h"
