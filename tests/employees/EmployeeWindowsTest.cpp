@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +71,17 @@ protected:
         ASSERT_NE(edit, nullptr) << name;
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(edit, text);
+        } else {
+            // Chinese text arrives as an input method hands it over.
+            QInputMethodEvent input;
+            input.setCommitString(text);
+            QApplication::sendEvent(edit, &input);
+        }
         emit edit->editingFinished();
     }
     // Closes the details window with 退出 and the answer to "保存吗？".
