@@ -119,6 +119,8 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     // The employees as they are now, and what the last import refused or doubted.
     m_grid = new DataGrid(messages, this);
     m_grid->setObjectName(QStringLiteral("EmployeeGrid"));
+    // The grid takes its columns from the open list.
+    reread();
     m_grid->setModel(m_employees);
     m_grid->setColumns({{QStringLiteral("bh"), QStringLiteral("编号"), 10},
                         {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
@@ -182,7 +184,6 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     connect(m_choose, &QPushButton::clicked, this, &TFormImpExlPrn::chooseFile);
     connect(import, &QPushButton::clicked, this, &TFormImpExlPrn::runImport);
     EnterMovesFocus::install(this);
-    reread();
 }
 
 QString TFormImpExlPrn::statusText() const {
