@@ -14,4 +14,6 @@ inline const QString kHelpFileName = QStringLiteral("help.html");
 // The template workbooks of the product and process imports.
 inline const QString kProductTemplateFileName = QStringLiteral("产品信息导入模板.xlsx");
 inline const QString kProcessTemplateFileName = QStringLiteral("工序信息导入模板.xlsx");
+// The template workbook of the employee import.
+inline const QString kEmployeeTemplateFileName = QStringLiteral("职工基本信息导入模板.xlsx");
 } // namespace Installation

@@ -14,6 +14,8 @@
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
+#include "TFormImpExlPrn.h"
+#include "TFormZgxxxg.h"
 #include "TZg.h"
 #include "TableModel.h"
 
@@ -441,10 +443,12 @@ void TFormZgqkwh::printList() {
 }
 
 void TFormZgqkwh::openDetails() {
-    // The details window works on the current row of m_employees, modally:
-    // TFormZgxxxg(m_context, m_employees, this).exec().
+    // The details window works on the current row of m_employees.
+    TFormZgxxxg details(m_context, m_employees, this);
+    details.exec();
 }
 
 void TFormZgqkwh::openImport() {
-    // The import window, modally: TFormImpExlPrn(m_context, this).exec().
+    TFormImpExlPrn import(m_context, this);
+    import.exec();
 }

@@ -14,7 +14,7 @@ namespace {
 struct Column {
     const char* heading;
     double width;
-    enum { Text, Price, General } format;
+    enum { Text, Price, Date, General } format;
 };
 
 void writeTemplate(const QString& path, const char* sheetName, const QList<Column>& columns) {
@@ -30,11 +30,14 @@ void writeTemplate(const QString& path, const char* sheetName, const QList<Colum
     format_set_num_format(text, "@");
     lxw_format* price = workbook_add_format(workbook);
     format_set_num_format(price, "0.00##");
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "yyyy-mm-dd");
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         const auto c = lxw_col_t(i);
         lxw_format* format = column.format == Column::Text    ? text
                              : column.format == Column::Price ? price
+                             : column.format == Column::Date  ? date
                                                               : nullptr;
         worksheet_set_column(sheet, c, c, column.width, format);
         worksheet_write_string(sheet, 0, c, column.heading, heading);
@@ -60,6 +63,24 @@ void writeProcessTemplate(const QString& path) {
                    {"工序代码", 20, Column::Text},
                    {"工序名称", 30, Column::Text},
                    {"单价", 12, Column::Price}});
+}
+
+// The columns of the employee import's default layout. Codes, numbers and
+// telephone numbers are text, so that their leading zeros survive.
+void writeEmployeeTemplate(const QString& path) {
+    writeTemplate(path, "职工基本信息",
+                  {{"编号", 10, Column::Text},
+                   {"姓名", 10, Column::Text},
+                   {"性别", 6, Column::Text},
+                   {"车间代码", 10, Column::Text},
+                   {"出生日期", 12, Column::Date},
+                   {"身份证号", 22, Column::Text},
+                   {"住址", 36, Column::Text},
+                   {"移动电话", 14, Column::Text},
+                   {"邮编", 8, Column::Text},
+                   {"入厂时间", 12, Column::Date},
+                   {"民族代码", 10, Column::Text},
+                   {"备注", 30, Column::Text}});
 }
 
 } // namespace ImportTemplates

@@ -8,4 +8,5 @@
 namespace ImportTemplates {
 void writeProductTemplate(const QString& path);
 void writeProcessTemplate(const QString& path);
+void writeEmployeeTemplate(const QString& path);
 } // namespace ImportTemplates

@@ -250,7 +250,8 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
         // The import templates, like the guide, are the program's: always the current ones.
         for (const auto& [name, write] :
              {std::pair{Installation::kProductTemplateFileName, &ImportTemplates::writeProductTemplate},
-              std::pair{Installation::kProcessTemplateFileName, &ImportTemplates::writeProcessTemplate}}) {
+              std::pair{Installation::kProcessTemplateFileName, &ImportTemplates::writeProcessTemplate},
+              std::pair{Installation::kEmployeeTemplateFileName, &ImportTemplates::writeEmployeeTemplate}}) {
             const QString target = inFolder(name);
             if (!QFileInfo::exists(target))
                 moved << target;

@@ -72,26 +72,31 @@ ImportWindow::ImportWindow(UiServices& services, const Setup& setup, QWidget* pa
     connect(import, &QPushButton::clicked, this, &ImportWindow::runImport);
 }
 
-void ImportWindow::makeTemplate() {
-    const QString target = m_services.fileDialogs.saveFile(
-        this, QStringLiteral("生成导入模板"), m_setup.proposedName, QStringLiteral("Excel文件 (*.xlsx)"));
+void CopyImportTemplate(UiServices& services, QWidget* parent, const QString& templatePath,
+                        const QString& proposedName) {
+    const QString target = services.fileDialogs.saveFile(parent, QStringLiteral("生成导入模板"), proposedName,
+                                                         QStringLiteral("Excel文件 (*.xlsx)"));
     if (target.isEmpty())
         return;
-    if (!QFileInfo::exists(m_setup.templatePath)) {
-        m_services.messages.show(QStringLiteral("没有发现模板文件，请确认程序的完整性!"));
+    if (!QFileInfo::exists(templatePath)) {
+        services.messages.show(QStringLiteral("没有发现模板文件，请确认程序的完整性!"));
         return;
     }
     // An existing file of the chosen name is not replaced: the user may have
     // filled it in already.
     if (QFileInfo::exists(target)) {
-        m_services.messages.warning(QStringLiteral("文件已经存在，没有覆盖：") + target);
+        services.messages.warning(QStringLiteral("文件已经存在，没有覆盖：") + target);
         return;
     }
-    if (!QFile::copy(m_setup.templatePath, target)) {
-        m_services.messages.error(QStringLiteral("无法写入文件：") + target);
+    if (!QFile::copy(templatePath, target)) {
+        services.messages.error(QStringLiteral("无法写入文件：") + target);
         return;
     }
-    m_services.shell.openFile(target);
+    services.shell.openFile(target);
+}
+
+void ImportWindow::makeTemplate() {
+    CopyImportTemplate(m_services, this, m_setup.templatePath, m_setup.proposedName);
 }
 
 void ImportWindow::chooseFile() {

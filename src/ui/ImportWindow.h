@@ -13,6 +13,12 @@ class QLineEdit;
 class QPushButton;
 class RecordNavigator;
 
+// "生成导入模板": asks where to save a copy of the template workbook
+// `templatePath`, proposing `proposedName`, copies it there (an existing file
+// is not replaced) and opens the copy.
+void CopyImportTemplate(UiServices& services, QWidget* parent, const QString& templatePath,
+                        const QString& proposedName);
+
 // The shell of a spreadsheet import window: "生成导入模板" copies the
 // template workbook of the program folder to a file the user names and opens
 // it; "选择要导入的文件&C" picks the workbook; "导入&Imp" imports it and lists

@@ -9,17 +9,21 @@
 #include "TFormMain.h"
 #include "TFormZgqkcx.h"
 #include "TFormZgqkwh.h"
+#include "TFormZgxxxg.h"
 #include "TableModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -230,9 +234,25 @@ TEST_F(EmployeeWindows, AfterAChangeTheCursorFindsTheEmployeeEvenUnderANewNumber
     ASSERT_NE(window, nullptr);
     goTo(window, QStringLiteral("E01"));
     const QVariant xh = window->employees()->currentKey();
-    // What the details window does to the number, done in the books.
-    exec(QStringLiteral("update zgqk set bh = 'E99' where bh = 'E01'"));
+    // The number is changed in the details window, which 修改 opens on the row.
+    bool changed = false;
+    QTimer::singleShot(0, window, [&] {
+        auto* details = qobject_cast<TFormZgxxxg*>(QApplication::activeModalWidget());
+        if (!details)
+            return;
+        auto* number = details->findChild<QLineEdit*>(QStringLiteral("EditBh"));
+        if (!number)
+            return;
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("E99"));
+        emit number->editingFinished();
+        messages.scriptAnswer(true); // "保存吗？"
+        details->findChild<QAction*>(QStringLiteral("ActionExit"))->trigger();
+        changed = true;
+    });
     window->toolAction(QStringLiteral("Change"))->trigger();
+    ASSERT_TRUE(changed);
     EXPECT_EQ(window->employees()->currentKey(), xh);
     EXPECT_EQ(window->employees()->value(QStringLiteral("职工编号")).toString(), QStringLiteral("E99"));
 }

@@ -4,6 +4,7 @@
 #include "SetupTestSupport.h"
 
 #include "DateText.h"
+#include "IdentityNumber.h"
 #include "PasswordHash.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ TEST(DemoEmployees, IdentityNumbersAreValidAndMatchBirthDateAndSex) {
             digits = digits && number[i].isDigit();
         ASSERT_TRUE(digits);
         EXPECT_EQ(number[17], expectedIdentityCheck(number));
+        // The checker the employee windows warn with accepts every demo number.
+        EXPECT_TRUE(IdentityNumber::isValid(number));
         EXPECT_EQ(number.mid(6, 8), DateText::toDateTime(f[2]).date().toString(QStringLiteral("yyyyMMdd")));
         EXPECT_EQ(f[2].right(8), QStringLiteral("00:00:00"));
         EXPECT_EQ((number[16].unicode() - '0') % 2 == 1, f[3] == QStringLiteral("男"));

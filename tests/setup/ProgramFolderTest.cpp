@@ -84,8 +84,12 @@ TEST_P(ProgramFolder, EveryDatabaseOpensWithTheSetPasswordAndNoOther) {
 TEST_P(ProgramFolder, NoWorkFilesAreLeftBehind) {
     QStringList names = QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
-    QStringList expected = {QStringLiteral("db.mdb"), QStringLiteral("help.html"), QStringLiteral("jjgz.ini"),
-                            Installation::kProductTemplateFileName, Installation::kProcessTemplateFileName};
+    QStringList expected = {QStringLiteral("db.mdb"),
+                            QStringLiteral("help.html"),
+                            QStringLiteral("jjgz.ini"),
+                            Installation::kProductTemplateFileName,
+                            Installation::kProcessTemplateFileName,
+                            Installation::kEmployeeTemplateFileName};
     for (const QString& set : registeredSets())
         expected << set + QStringLiteral(".mdb");
     if (GetParam().demo)
