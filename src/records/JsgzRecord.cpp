@@ -59,11 +59,11 @@ JsgzInput readJsgzInput(DbConnection& db, qint32 zgxh, const QDate& workDay, con
     // from failing on the last bit of a double.
     if (before + *hours > kMaxHoursPerDay + 1e-9) {
         const QLocale c = QLocale::c();
-        input.message = QStringLiteral("该职工%1已录入%2小时，加上本次的%3小时共%4小时，"
-                                       "超过了一天24小时，不能保存!")
-                            .arg(workDay.toString(QStringLiteral("yyyy年M月d日")),
-                                 c.toString(before, 'g', 12), c.toString(*hours, 'g', 12),
-                                 c.toString(before + *hours, 'g', 12));
+        input.message =
+            QStringLiteral("该职工%1已录入%2小时，加上本次的%3小时共%4小时，"
+                           "超过了一天24小时，不能保存!")
+                .arg(workDay.toString(QStringLiteral("yyyy年M月d日")), c.toString(before, 'g', 12),
+                     c.toString(*hours, 'g', 12), c.toString(before + *hours, 'g', 12));
         return input;
     }
     input.hours = *hours;

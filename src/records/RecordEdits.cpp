@@ -12,7 +12,8 @@ QString deleteValidRecord(DbConnection& db, const QString& table, qint64 xh) {
     if (q.rowsAffected() > 0)
         return {};
     DbQuery exists(db);
-    OpenSql(QStringLiteral("select count(*) from ") + QuoteIdentifier(table) + QStringLiteral(" where xh = :xh"),
+    OpenSql(QStringLiteral("select count(*) from ") + QuoteIdentifier(table) +
+                QStringLiteral(" where xh = :xh"),
             exists, {{QStringLiteral(":xh"), xh}});
     return exists.asInt(0) > 0 ? kRecordPaidMessage : QStringLiteral("该记录已被删除!");
 }

@@ -102,7 +102,9 @@ void TableModel::setWriteCondition(const QString& condition, const QString& refu
 
 QString TableModel::changeWhere() const {
     const QString byKey = keyColumn() + QStringLiteral(" = :key");
-    return m_writeCondition.isEmpty() ? byKey : byKey + QStringLiteral(" and (") + m_writeCondition + QLatin1Char(')');
+    return m_writeCondition.isEmpty()
+               ? byKey
+               : byKey + QStringLiteral(" and (") + m_writeCondition + QLatin1Char(')');
 }
 
 void TableModel::checkWriteCondition(const QVariant& key) {
@@ -521,7 +523,8 @@ void TableModel::deleteCurrent() {
         cancel();
     DbQuery q(m_connection);
     checkWriteCondition(m_rows[size_t(m_current)].key);
-    ExecSql(QStringLiteral("delete from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") + changeWhere(),
+    ExecSql(QStringLiteral("delete from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
+                changeWhere(),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
     dropRow(m_current);
     emit afterDelete();
