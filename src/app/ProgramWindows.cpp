@@ -3,9 +3,11 @@
 #include "AccountWindows.h"
 #include "MasterWindows.h"
 #include "PlanWindows.h"
+#include "TimeDeductionWindows.h"
 
 void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
     registerMasterWindows(catalogue);
     registerPlanWindows(catalogue);
+    registerTimeAndDeductionWindows(catalogue);
 }
