@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "AccountWindows.h"
+#include "EmployeeWindows.h"
 #include "MasterWindows.h"
 #include "PlanWindows.h"
 #include "TimeDeductionWindows.h"
@@ -9,5 +10,6 @@ void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
     registerMasterWindows(catalogue);
     registerPlanWindows(catalogue);
+    registerEmployeeWindows(catalogue);
     registerTimeAndDeductionWindows(catalogue);
 }

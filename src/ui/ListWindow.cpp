@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,16 @@ QMenuBar* ListWindow::menuBar() {
         m_layout->setContentsMargins(4, 0, 4, 0);
     }
     return m_menuBar;
+}
+
+QToolBar* ListWindow::toolBar() {
+    if (!m_toolBar) {
+        m_toolBar = new QToolBar(this);
+        m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+        m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_layout->insertWidget(0, m_toolBar);
+    }
+    return m_toolBar;
 }
 
 void ListWindow::setStatusText(const QString& text) {

@@ -12,6 +12,7 @@ class QBoxLayout;
 class QLabel;
 class QMenuBar;
 class StatusPanels;
+class QToolBar;
 class QToolButton;
 
 // A window of one or more lists (panes), each a model with its columns, grid
@@ -41,6 +42,8 @@ public:
 
     // The menu bar, made at first use.
     QMenuBar* menuBar();
+    // A tool bar above the panes, made at first use.
+    QToolBar* toolBar();
     StatusPanels* statusBar() const { return m_statusBar; }
     // The first status panel always exists and takes the spare width.
     void setStatusText(const QString& text);
@@ -69,5 +72,6 @@ private:
     QBoxLayout* m_layout;
     QBoxLayout* m_paneLayout;
     QMenuBar* m_menuBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
     StatusPanels* m_statusBar;
 };

@@ -124,9 +124,36 @@ QString TableModel::keyColumn() const {
     return m_keyIsRowid ? QStringLiteral("rowid") : QuoteIdentifier(m_keyField);
 }
 
+QString TableModel::selectList() const {
+    return m_selectList;
+}
+
+QVariant TableModel::deferredValue(int column) const {
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        return QVariant();
+    const QVariant key = m_rows[size_t(m_current)].key;
+    if (key.isNull())
+        return m_rows[size_t(m_current)].values[column];
+    if (m_deferredKey.isNull() || m_deferredKey != key) {
+        QStringList columns;
+        for (int c : m_deferredColumns)
+            columns << QuoteIdentifier(m_fields[c]);
+        DbQuery q(m_connection);
+        OpenSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+                    QuoteIdentifier(m_table) + QStringLiteral(" where ") + keyColumn() +
+                    QStringLiteral(" = :key"),
+                q, {{QStringLiteral(":key"), key}});
+        m_deferredValues.clear();
+        for (int i = 0; i < m_deferredColumns.size(); ++i)
+            m_deferredValues.insert(m_deferredColumns[i], q.isEmpty() ? QVariant() : q.value(i));
+        m_deferredKey = key;
+    }
+    return m_deferredValues.value(column);
+}
+
 QString TableModel::selectSql() const {
     QString sql = QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
-                  QStringLiteral(", * from ") + QuoteIdentifier(m_table);
+                  QStringLiteral(", ") + selectList() + QStringLiteral(" from ") + QuoteIdentifier(m_table);
     QStringList conditions;
     if (!m_masterField.isEmpty())
         conditions << QuoteIdentifier(m_masterField) + QStringLiteral(" = ") + kMasterParam;
@@ -140,6 +167,17 @@ QString TableModel::selectSql() const {
 }
 
 void TableModel::load() {
+    const QList<DbConnection::DeclaredColumn> declared = m_connection.declaredColumns(m_table);
+    m_selectList = QStringLiteral("*");
+    if (!m_deferred.isEmpty()) {
+        QStringList list;
+        for (const DbConnection::DeclaredColumn& column : declared) {
+            const bool deferred = m_deferred.contains(column.name, Qt::CaseInsensitive);
+            list << (deferred ? QStringLiteral("null as ") : QString()) + QuoteIdentifier(column.name);
+        }
+        m_selectList = list.join(QStringLiteral(", "));
+    }
+    m_deferredKey = QVariant();
     DbQuery q(m_connection);
     SqlParams params = m_whereParams;
     if (!m_masterField.isEmpty())
@@ -162,7 +200,7 @@ void TableModel::load() {
     }
     QHash<QString, NumberKind> kinds;
     QHash<QString, int> maxLengths;
-    for (const DbConnection::DeclaredColumn& column : m_connection.declaredColumns(m_table)) {
+    for (const DbConnection::DeclaredColumn& column : declared) {
         const QString name = column.name.toLower();
         const QString& type = column.type;
         if (column.maxLength > 0)
@@ -180,6 +218,10 @@ void TableModel::load() {
     m_numberKinds = kinds;
     m_maxLengths = maxLengths;
     m_fields = fields;
+    m_deferredColumns.clear();
+    for (const QString& field : m_deferred)
+        if (const int c = fields.indexOf(field); c >= 0)
+            m_deferredColumns << c;
     m_rows = std::move(rows);
     m_buffer.clear();
     m_changed.clear();
@@ -265,7 +307,10 @@ void TableModel::edit() {
     if (m_current < 0)
         return insert();
     emit beforeEdit();
-    m_buffer = m_rows[size_t(m_current)].values;
+    QVariantList buffer = m_rows[size_t(m_current)].values;
+    for (int c : m_deferredColumns)
+        buffer[c] = deferredValue(c);
+    m_buffer = buffer;
     m_changed.clear();
     setState(State::Edit);
 }
@@ -390,9 +435,10 @@ void TableModel::write(const QString& sql, DbQuery& q, const SqlParams& params) 
 
 void TableModel::reselectRow(int row, const QVariant& key) {
     DbQuery q(m_connection);
+    m_deferredKey = QVariant();
     OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
-                QStringLiteral(", * from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
-                keyColumn() + QStringLiteral(" = :key"),
+                QStringLiteral(", ") + selectList() + QStringLiteral(" from ") + QuoteIdentifier(m_table) +
+                QStringLiteral(" where ") + keyColumn() + QStringLiteral(" = :key"),
             q, {{QStringLiteral(":key"), key}});
     if (q.isEmpty())
         return;
@@ -406,6 +452,15 @@ void TableModel::reselectRow(int row, const QVariant& key) {
 void TableModel::post() {
     if (!isEditing())
         return;
+    try {
+        store();
+    } catch (const DbError& e) {
+        emit postRefused(e.text());
+        throw;
+    }
+}
+
+void TableModel::store() {
     const int row = m_current;
     DbQuery q(m_connection);
     if (m_state == State::Edit) {
@@ -546,6 +601,8 @@ QVariant TableModel::value(const QString& field) const {
         return m_calculated[c - storedColumns()].second(*this, m_current);
     if (isEditing() && c < m_buffer.size())
         return m_buffer[c];
+    if (isDeferred(c))
+        return deferredValue(c);
     return m_rows[size_t(m_current)].values[c];
 }
 
@@ -576,6 +633,8 @@ QVariant TableModel::rowValue(int row, const QString& field) const {
         return m_calculated[c - storedColumns()].second(*this, row);
     if (row == m_current && isEditing())
         return m_buffer[c];
+    if (row == m_current && isDeferred(c))
+        return deferredValue(c);
     return m_rows[size_t(row)].values[c];
 }
 

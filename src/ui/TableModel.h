@@ -42,6 +42,10 @@ public:
     // columns (e.g. the name that goes with a stored code).
     using Calculation = std::function<QVariant(const TableModel& model, int row)>;
     void addCalculatedField(const QString& field, Calculation calculation);
+    // Fields (e.g. photos) read only for the current row when asked for, so
+    // that the list never holds them for every row; they are written only
+    // when changed. The grid shows them empty.
+    void setDeferredFields(const QStringList& fields) { m_deferred = fields; }
     // Fields holding money besides the columns declared as money for the
     // table (e.g. computed columns of a view): written rounded to four decimals.
     void setCurrencyFields(const QStringList& fields);
@@ -114,6 +118,9 @@ signals:
     void beforeEdit();
     void beforeInsert();
     void afterPost();
+    // The database refused to store the row being edited (the error follows
+    // as DbError); the row stays in edit.
+    void postRefused(const QString& error);
     void afterCancel();
     void afterDelete();
     void afterOpen();
@@ -125,6 +132,8 @@ private:
         QVariant key;
     };
     void load();
+    // Writes the row being edited and returns to browse state.
+    void store();
     void insertRow(bool atEnd);
     void setState(State state);
     QVariant bindable(const QString& field, const QVariant& value) const;
@@ -148,6 +157,12 @@ private:
     // Takes a row out of the model (not the table) and settles the current row.
     void dropRow(int at);
     int storedColumns() const { return m_fields.size() - int(m_calculated.size()); }
+    // The select list of the stored columns: "*", or the columns by name with
+    // the deferred ones as nulls.
+    QString selectList() const;
+    bool isDeferred(int column) const { return m_deferredColumns.contains(column); }
+    // A deferred field of the current row, read once per row.
+    QVariant deferredValue(int column) const;
 
     DbConnection& m_connection;
     QString m_table;
@@ -166,6 +181,11 @@ private:
     // Longest texts the table takes, by lower-case name.
     QHash<QString, int> m_maxLengths;
     QHash<QString, QVariant> m_defaults;
+    QStringList m_deferred;
+    QString m_selectList = QStringLiteral("*");
+    QList<int> m_deferredColumns;
+    mutable QVariant m_deferredKey; // the row the values below belong to; null: none read
+    mutable QHash<int, QVariant> m_deferredValues;
     QSet<QString> m_currency;
     QList<QPair<QString, Calculation>> m_calculated;
     QStringList m_fields;
