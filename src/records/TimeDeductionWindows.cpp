@@ -6,6 +6,7 @@
 #include "TFormKkjbcx.h"
 #include "TFormKkjblr.h"
 #include "TFormKkjbxg.h"
+#include "TFormPlkkjblr.h"
 #include "WindowCatalogue.h"
 
 namespace {
@@ -29,6 +30,8 @@ void registerTimeAndDeductionWindows(WindowCatalogue& catalogue) {
                    make<TFormKkjblr>()});
     catalogue.add({QStringLiteral("TFormKkjbxg"), QStringLiteral("ActionKkjbxg"), Presentation::Docked,
                    make<TFormKkjbxg>()});
+    catalogue.add({QStringLiteral("TFormPlkkjblr"), QStringLiteral("ActionPlkkjblr"), Presentation::Separate,
+                   make<TFormPlkkjblr>()});
     catalogue.add({QStringLiteral("TFormKkjbcx"), QStringLiteral("ActionKkjbcx"), Presentation::Docked,
                    make<TFormKkjbcx>()});
 }

@@ -241,7 +241,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionKkjblr", "扣款加班录入", Opens},
         {"ActionKkjbxg", "扣款加班修改", Opens},
         {"ActionKkjbdy", "扣款加班打印", Hidden},
-        {"ActionPlkkjblr", "批量扣款加班录入", NotYet},
+        {"ActionPlkkjblr", "批量扣款加班录入", Opens},
         {"ActionZgjbqkwh", "职工基本情况维护", NotYet},
         {"ActionZglccl", "离职处理", Hidden},
         {"ActionGdgz", "职工固定工资维护", NotYet},

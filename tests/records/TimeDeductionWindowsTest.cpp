@@ -1,5 +1,7 @@
 #include "DataGrid.h"
+#include "EmployeeSelectionPanel.h"
 #include "FilterDialog.h"
+#include "KkjbRecord.h"
 #include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
@@ -9,11 +11,13 @@
 #include "TFormKkjblr.h"
 #include "TFormKkjbxg.h"
 #include "TFormMain.h"
+#include "TFormPlkkjblr.h"
 #include "TableModel.h"
 #include "ValidRecordsWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -269,4 +273,62 @@ TEST_F(TimeDeductionWindows, DeductionEntryStoresANegativeAmountAndKeepsWorkshop
     EXPECT_EQ(amount->text(), QString());
     EXPECT_EQ(remark->toPlainText(), QString());
     EXPECT_EQ(workshopBox->text(), workshop);
+}
+
+TEST_F(TimeDeductionWindows, BatchDeductionWritesAllOrNothingAndStartsAgainWithNobodyChosen) {
+    for (int i = 1; i <= 10; ++i)
+        exec(QStringLiteral("insert into zgqk(bh, xm, cjdm, zt) values(:bh, :xm, :cj, '在职')"),
+             {{QStringLiteral(":bh"), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))},
+              {QStringLiteral(":xm"), QStringLiteral("批量%1").arg(i)},
+              {QStringLiteral(":cj"), i == 7 ? QVariant() : QVariant(workshop)}});
+    auto main = makeWindow();
+    main->show();
+    main->action(QStringLiteral("ActionPlkkjblr"))->trigger();
+    TFormPlkkjblr* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TFormPlkkjblr*>(top))
+            w = found;
+    ASSERT_NE(w, nullptr);
+    EmployeeSelectionPanel* panel = w->panel();
+    ASSERT_TRUE(panel->listsOpen());
+    auto* amount = child<QLineEdit>(w, "EditJe");
+    auto* save = child<QPushButton>(w, "Save");
+    ASSERT_TRUE(amount && save);
+    EXPECT_TRUE(
+        w->statusText().startsWith(QStringLiteral("提示:批量扣款加班操作要求每个职工都有明确的所在车间")));
+    auto choose = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            panel->numberBox()->setEditText(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')));
+            panel->selectByNumber();
+        }
+    };
+    const qint64 before = scalar(QStringLiteral("select count(*) from kkjb"));
+
+    // Nobody chosen: said, nothing written.
+    amount->setText(QStringLiteral("-30"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请选择参与本次录入的职工!")});
+    messages.clear();
+
+    // Ten employees, the seventh without a workshop: nothing at all.
+    choose(1, 10);
+    ASSERT_EQ(panel->selectedGrid()->model()->rowCount(), 10);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{KkjbBatch::kFailed});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from kkjb")), before);
+    EXPECT_FALSE(dm.ADOConnection1.inTransaction());
+    messages.clear();
+
+    // Without the seventh the batch goes through, and the choice starts again.
+    panel->selectNone();
+    choose(1, 6);
+    choose(8, 10);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{KkjbBatch::kSucceeded});
+    EXPECT_EQ(w->statusText(), KkjbBatch::kSucceeded);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from v_kkjb where 金额 = -30 and 职工编号 like 'P%'")),
+              9);
+    EXPECT_EQ(panel->selectedGrid()->model()->rowCount(), 0);
+    EXPECT_EQ(amount->text(), QString());
+    w->close();
 }
