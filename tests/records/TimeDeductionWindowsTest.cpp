@@ -184,10 +184,12 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
         const char* action;
         const char* table;
         const char* field;
-    } cases[] = {{"ActionJsgzlxg", "jsgzl", "工作小时数"}, {"ActionKkjbxg", "kkjb", "金额"}};
+        const char* column;
+    } cases[] = {{"ActionJsgzlxg", "jsgzl", "工作小时数", "gzsj"}, {"ActionKkjbxg", "kkjb", "金额", "je"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
         auto* w = openFrom<ValidRecordsWindow>(*main, c.action);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(dismissOpeningFilter());
@@ -205,7 +207,7 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
         EXPECT_THROW(rows->post(), DbError);
         rows->cancel();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table +
-                             QStringLiteral(" where xh = :xh and coalesce(gzsj, je) <> 1"),
+                             QStringLiteral(" where xh = :xh and ") + column + QStringLiteral(" <> 1"),
                          {{QStringLiteral(":xh"), first}}),
                   1);
 
@@ -216,7 +218,9 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
         QTest::mouseClick(remove, Qt::LeftButton);
         messages.scriptAnswer(true);
         QTest::mouseClick(remove, Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{kRecordPaidMessage});
+        EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("确定要删除吗?"),
+                                                 QStringLiteral("确定要删除吗?"), kRecordPaidMessage}));
+        EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("询问"));
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table), 2);
         messages.clear();
 
@@ -226,7 +230,7 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
         rows->setValue(QString::fromUtf8(c.field), 2);
         rows->post();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table +
-                             QStringLiteral(" where xh = :xh and coalesce(gzsj, je) = 2"),
+                             QStringLiteral(" where xh = :xh and ") + column + QStringLiteral(" = 2"),
                          {{QStringLiteral(":xh"), second}}),
                   1);
         messages.scriptAnswer(true);
@@ -241,6 +245,8 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
 TEST_F(TimeDeductionWindows, DeductionEntryStoresANegativeAmountAndKeepsWorkshopAndDate) {
     auto main = makeWindow();
     main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     auto* w = openFrom<TFormKkjblr>(*main, "ActionKkjblr");
     ASSERT_NE(w, nullptr);
     auto* employee = child<QLineEdit>(w, "EditBh");
@@ -261,11 +267,14 @@ TEST_F(TimeDeductionWindows, DeductionEntryStoresANegativeAmountAndKeepsWorkshop
     EXPECT_EQ(workshopBox->text(), workshop);
     QTest::keyClicks(amount, QStringLiteral("-5x0")); // the letter is dropped
     remark->setPlainText(QStringLiteral("迟到"));
-    const qint64 sumBefore = scalar(QStringLiteral("select coalesce(sum(je), 0) from kkjb where yxbz = 1"));
+    const QString sum = QStringLiteral("select coalesce(sum(je), 0) from kkjb where yxbz = 1 and zgxh = :zg");
+    exec(
+        QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je) values(:zg, :cj, '2026-03-01 08:00:00', 200)"),
+        {{QStringLiteral(":zg"), zgxh}, {QStringLiteral(":cj"), workshop}});
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(w->statusText(), QStringLiteral("保存成功!"));
-    EXPECT_EQ(scalar(QStringLiteral("select coalesce(sum(je), 0) from kkjb where yxbz = 1")), sumBefore - 50);
+    EXPECT_EQ(scalar(sum, {{QStringLiteral(":zg"), zgxh}}), 150);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from v_kkjb where 职工编号 = 'T001' and 金额 = -50 "
                                     "and 备注 = '迟到'")),
               1);
