@@ -1,4 +1,5 @@
 #include "DataGrid.h"
+#include "DbError.h"
 #include "EmployeeSelectionPanel.h"
 #include "FilterDialog.h"
 #include "KkjbRecord.h"
@@ -171,6 +172,8 @@ TEST_F(TimeDeductionWindows, TodaysBrowseListsOnlyTheOperatorsValidRecordsOfToda
 }
 
 TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
+    auto main = makeWindow(); // signs the operator in
+    main->show();
     addJsgz(state.operatorName, now());
     addJsgz(state.operatorName, now());
     exec(QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, czr) values(:zg, :cj, '2026-03-02 08:00:00', "
@@ -178,8 +181,6 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
          {{QStringLiteral(":zg"), zgxh},
           {QStringLiteral(":cj"), workshop},
           {QStringLiteral(":czr"), state.operatorName}});
-    auto main = makeWindow();
-    main->show();
     struct Case {
         const char* action;
         const char* table;
@@ -221,7 +222,10 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
         EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("确定要删除吗?"),
                                                  QStringLiteral("确定要删除吗?"), kRecordPaidMessage}));
         EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("询问"));
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table), 2);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where zgxh = :zg"),
+                   {{QStringLiteral(":zg"), zgxh}}),
+            2);
         messages.clear();
 
         // The valid record is edited and deleted as usual.
@@ -235,9 +239,13 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
                   1);
         messages.scriptAnswer(true);
         QTest::mouseClick(remove, Qt::LeftButton);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table), 1);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where zgxh = :zg"),
+                   {{QStringLiteral(":zg"), zgxh}}),
+            1);
         EXPECT_EQ(rows->recordCount(), 0);
         messages.verify();
+        messages.clear();
         w->close();
     }
 }
@@ -293,10 +301,8 @@ TEST_F(TimeDeductionWindows, BatchDeductionWritesAllOrNothingAndStartsAgainWithN
     auto main = makeWindow();
     main->show();
     main->action(QStringLiteral("ActionPlkkjblr"))->trigger();
-    TFormPlkkjblr* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<TFormPlkkjblr*>(top))
-            w = found;
+    auto* w = main->findChild<TFormPlkkjblr*>();
+    ASSERT_TRUE(w && w->isWindow());
     ASSERT_NE(w, nullptr);
     EmployeeSelectionPanel* panel = w->panel();
     ASSERT_TRUE(panel->listsOpen());
