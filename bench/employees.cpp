@@ -18,6 +18,7 @@
 #include "EmployeeSelection.h"
 #include "EmployeeSelectionPanel.h"
 #include "FileDialogs.h"
+#include "PicturePane.h"
 #include "Shell.h"
 #include "TDataModule1.h"
 #include "TFormZgqkwh.h"

@@ -24,6 +24,8 @@ EmployeeSelection::EmployeeSelection(TDataModule1& dm) : m_dm(dm), m_key(g_nextK
 EmployeeSelection::~EmployeeSelection() {
     // The rows would go with the connection anyway; a failure here only
     // leaves them until then.
+    if (!connection().isOpen())
+        return;
     try {
         DbQuery q(connection());
         ExecSql(QStringLiteral("delete from temp.sel_xzzgb where sel = :sel"), q, listParams());

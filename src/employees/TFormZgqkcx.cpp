@@ -54,6 +54,8 @@ TFormZgqkcx::TFormZgqkcx(WindowContext& context, QWidget* parent)
             QStringLiteral("select bh, xm, xb, sr, sfzh, jtzz, gzsj, gddh, yddh, yb, mz, zt, bz, cjdm "
                            "from zgqk"));
     });
+    // The grid knows the statement's columns once it has been read.
+    list->setColumns(list->columns());
     setWindowState(windowState() | Qt::WindowMaximized);
     resize(1100, 640);
 }

@@ -124,6 +124,9 @@ TFormZgqkwh::TFormZgqkwh(WindowContext& context, QWidget* parent)
     DataGrid* list = m_pane->grid();
     list->setObjectName(QStringLiteral("EmployeeGrid"));
     list->setReadOnly(true);
+    // Only the grid is read-only: the details window and the delete choices
+    // change the rows.
+    m_employees->setReadOnly(false);
     list->setTitleSorting(true);
     connect(list, &DataGrid::doubleClicked, this, [this] { guarded([this] { changeEmployee(); }); });
     RecordNavigator* navigator = m_pane->navigator();
@@ -188,10 +191,18 @@ TFormZgqkwh::TFormZgqkwh(WindowContext& context, QWidget* parent)
     // The tree and the photo on the left, the list with its hint on the right.
     m_tree->setObjectName(QStringLiteral("WorkshopTree"));
     m_tree->setHeaderHidden(true);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { guarded([this, item] { chooseNode(item); }); });
-    connect(m_tree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { guarded([this, item] { chooseNode(item); }); });
+    // A click that made the item current has chosen it already; a click on
+    // the current item chooses it again.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        m_justChosen = item;
+        guarded([this, item] { chooseNode(item); });
+    });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const bool chosen = item == m_justChosen;
+        m_justChosen = nullptr;
+        if (!chosen)
+            guarded([this, item] { chooseNode(item); });
+    });
     m_picture->setObjectName(QStringLiteral("Photo"));
     m_picture->setMinimumHeight(160);
     auto* left = new QSplitter(Qt::Vertical);
@@ -289,7 +300,6 @@ void TFormZgqkwh::chooseNode(QTreeWidgetItem* item) {
         where = QStringLiteral("车间代码 = :cjdm and 状态 = :zt");
         params.append({QStringLiteral(":cjdm"), code});
     }
-    m_nodeText = text;
     m_employees->close();
     m_employees->setWhere(where, params);
     reopen();

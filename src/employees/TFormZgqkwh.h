@@ -68,5 +68,5 @@ private:
     QTreeWidget* m_tree;
     PicturePane* m_picture;
     QLabel* m_eventPanel;
-    QString m_nodeText; // the chosen node under the root, empty for none
+    QTreeWidgetItem* m_justChosen = nullptr;
 };

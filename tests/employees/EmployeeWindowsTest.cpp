@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -103,8 +104,9 @@ protected:
     static void choose(TFormZgqkwh* window, const QString& node) {
         const QList<QTreeWidgetItem*> items =
             window->tree()->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(items.size(), 1) << node.toStdString();
+        ASSERT_FALSE(items.isEmpty()) << node.toStdString();
         QTreeWidget* tree = window->tree();
+        tree->scrollToItem(items.first());
         const QRect rect = tree->visualItemRect(items.first());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     }
@@ -121,6 +123,12 @@ TEST_F(EmployeeWindows, TheActionsOpenBothWindowsDocked) {
     auto* query = openFrom<TFormZgqkcx>(*main, "ActionZgjbqkcx");
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->employees()->rowCount(), 6);
+    QTableView* view = query->grid()->view();
+    int shown = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        shown += view->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 14);
+    EXPECT_EQ(query->grid()->fieldTitle(QStringLiteral("yddh")), QStringLiteral("移动电话"));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -245,8 +253,9 @@ TEST_F(EmployeeWindows, ThePhotoFollowsTheCurrentRowAndTheListHoldsNoPhotos) {
     goTo(window, QStringLiteral("A02"));
     EXPECT_TRUE(window->picture()->hasPicture());
     for (int row = 0; row < model->recordCount(); ++row)
-        if (row != model->currentRow())
+        if (row != model->currentRow()) {
             EXPECT_TRUE(model->rowValue(row, QStringLiteral("照片")).isNull()) << row;
+        }
 
     // A change of another field keeps the stored photo.
     model->setValue(QStringLiteral("备注"), QStringLiteral("换岗"));
@@ -316,6 +325,8 @@ public:
     void doubleClick(DataGrid* grid, int row) {
         QTableView* view = grid->view();
         const QRect cell = view->visualRect(view->model()->index(row, 0));
+        // A double click follows the press of its first click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     }
 

@@ -149,6 +149,37 @@ TEST_F(TableModelTest, SortsInMemoryKeepingTheCurrentRow) {
     EXPECT_EQ(model.value(QStringLiteral("id")).toString(), QStringLiteral("B"));
 }
 
+// A photo column read only for the current row: the rows hold none, a
+// change of another field leaves the stored photo alone, and a new photo is
+// written.
+TEST_F(TableModelTest, DeferredFieldsAreReadForTheCurrentRowOnly) {
+    addSampleData();
+    exec("alter table zgqk add column photo blob");
+    exec("insert into zgqk(bh, xm, photo) values('0002', '李四', x'0102')");
+    exec("update zgqk set photo = x'0909' where bh = '0001'");
+    TableModel model(db);
+    model.setTable(QStringLiteral("zgqk"));
+    model.setDeferredFields({QStringLiteral("photo")});
+    model.open();
+    ASSERT_EQ(model.recordCount(), 2);
+    const int photo = model.fieldIndex(QStringLiteral("photo"));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(model.index(row, photo).data(ModelRoles::RawValue).isNull()) << row;
+    EXPECT_EQ(model.value(QStringLiteral("photo")).toByteArray(), QByteArray("\x09\x09"));
+    model.setCurrentRow(1);
+    EXPECT_EQ(model.value(QStringLiteral("photo")).toByteArray(), QByteArray("\x01\x02"));
+
+    model.setValue(QStringLiteral("xm"), QStringLiteral("李四四"));
+    EXPECT_EQ(model.value(QStringLiteral("photo")).toByteArray(), QByteArray("\x01\x02"));
+    model.post();
+    EXPECT_EQ(scalar("select count(*) from zgqk where photo = x'0102'"), 1);
+
+    model.setValue(QStringLiteral("photo"), QByteArray("\x05"));
+    model.post();
+    EXPECT_EQ(scalar("select count(*) from zgqk where photo = x'05'"), 1);
+    EXPECT_EQ(model.value(QStringLiteral("photo")).toByteArray(), QByteArray("\x05"));
+}
+
 TEST_F(TableModelTest, QueryModelFetchesInPages) {
     exec("insert into chejian(dm, mc) values('01', 'x')");
     exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");
