@@ -58,7 +58,11 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     form->addRow(QStringLiteral("工作时间(小时)"), m_hours);
     form->addRow(QStringLiteral("每小时工资"), m_wage);
     form->addRow(QStringLiteral("金额"), m_amount);
-    contentLayout()->addLayout(form);
+    // The boxes keep a readable width when the window is made wide.
+    auto* boxes = new QWidget(this);
+    boxes->setLayout(form);
+    boxes->setMaximumWidth(560);
+    contentLayout()->addWidget(boxes, 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {m_save, cancel, browse, close}) {

@@ -53,7 +53,11 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     form->addRow(QStringLiteral("工作日期"), m_date);
     form->addRow(QStringLiteral("备注"), m_remark);
     form->addRow(QString(), hint);
-    contentLayout()->addLayout(form);
+    // The boxes keep a readable width when the window is made wide.
+    auto* boxes = new QWidget(this);
+    boxes->setLayout(form);
+    boxes->setMaximumWidth(560);
+    contentLayout()->addWidget(boxes, 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {save, cancel, close}) {
