@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("计时工作量录入"), parent), m_context(context),
@@ -60,16 +61,18 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     form->addRow(QStringLiteral("金额"), m_amount);
     // The boxes keep a readable width when the window is made wide.
     auto* boxes = new QWidget(this);
-    boxes->setLayout(form);
+    auto* boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->setContentsMargins(0, 0, 0, 0);
+    boxesLayout->addLayout(form);
     boxes->setMaximumWidth(560);
-    contentLayout()->addWidget(boxes, 0, Qt::AlignLeft);
+    contentLayout()->addWidget(boxes);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {m_save, cancel, browse, close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    contentLayout()->addLayout(buttons);
+    boxesLayout->addLayout(buttons);
     contentLayout()->addStretch();
     setTabOrder(m_boxes.employee(), m_boxes.workshop());
     setTabOrder(m_boxes.workshop(), m_date);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("扣款加班录入"), parent), m_context(context),
@@ -55,16 +56,18 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     form->addRow(QString(), hint);
     // The boxes keep a readable width when the window is made wide.
     auto* boxes = new QWidget(this);
-    boxes->setLayout(form);
+    auto* boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->setContentsMargins(0, 0, 0, 0);
+    boxesLayout->addLayout(form);
     boxes->setMaximumWidth(560);
-    contentLayout()->addWidget(boxes, 0, Qt::AlignLeft);
+    contentLayout()->addWidget(boxes);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {save, cancel, close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    contentLayout()->addLayout(buttons);
+    boxesLayout->addLayout(buttons);
     contentLayout()->addStretch();
     setTabOrder(m_boxes.employee(), m_boxes.workshop());
     setTabOrder(m_boxes.workshop(), m_amount);
