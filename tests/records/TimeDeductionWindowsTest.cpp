@@ -6,6 +6,8 @@
 #include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
+#include "QueryModel.h"
+#include "QueryWindow.h"
 #include "RecordEdits.h"
 #include "TFormJsgzllr.h"
 #include "TFormJsgzlxg.h"
@@ -346,4 +348,36 @@ TEST_F(TimeDeductionWindows, BatchDeductionWritesAllOrNothingAndStartsAgainWithN
     EXPECT_EQ(panel->selectedGrid()->model()->rowCount(), 0);
     EXPECT_EQ(amount->text(), QString());
     w->close();
+}
+
+TEST_F(TimeDeductionWindows, QueriesListPaidRecordsOfEveryOperator) {
+    auto main = makeWindow();
+    main->show();
+    addJsgz(QStringLiteral("别人"), now(), false);
+    exec(QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, czr, yxbz, pc) "
+                        "values(:zg, :cj, '2026-03-02 08:00:00', -50, '别人', 0, '202603')"),
+         {{QStringLiteral(":zg"), zgxh}, {QStringLiteral(":cj"), workshop}});
+    for (const char* action : {"ActionJsgzlcx", "ActionKkjbcx"}) {
+        SCOPED_TRACE(action);
+        auto* w = openFrom<QueryWindow>(*main, action);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(dismissOpeningFilter());
+        w->model()->fetchAll();
+        QStringList rows;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            if (w->model()->index(r, w->model()->fieldIndex(QStringLiteral("职工编号"))).data().toString() ==
+                QStringLiteral("T001"))
+                rows << w->model()
+                                ->index(r, w->model()->fieldIndex(QStringLiteral("有效标志")))
+                                .data()
+                                .toString() +
+                            QLatin1Char('|') +
+                            w->model()
+                                ->index(r, w->model()->fieldIndex(QStringLiteral("操作人")))
+                                .data()
+                                .toString();
+        EXPECT_EQ(rows, QStringList{QStringLiteral("0|别人")});
+        EXPECT_NE(w->findChild<QToolButton*>(QStringLiteral("ExportButton")), nullptr);
+        w->close();
+    }
 }
