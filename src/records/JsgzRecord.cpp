@@ -24,12 +24,29 @@ std::optional<QString> jsgzAmountText(const QString& hoursText, const QString& w
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
-double jsgzHoursOfDay(DbConnection& db, qint32 zgxh, const QDate& workDay) {
+namespace {
+
+// The refusal when `hours` more would take the day past 24 hours.
+QString dayLimitProblem(double before, double hours, const QDate& workDay) {
+    // Hours are typed with a few decimals; a tiny tolerance keeps 8 + 8 + 8
+    // from failing on the last bit of a double.
+    if (before + hours <= kMaxHoursPerDay + 1e-9)
+        return {};
+    const QLocale c = QLocale::c();
+    return QStringLiteral("该职工%1已录入%2小时，加上本次的%3小时共%4小时，超过了一天24小时，不能保存!")
+        .arg(workDay.toString(QStringLiteral("yyyy年M月d日")), c.toString(before, 'g', 12),
+             c.toString(hours, 'g', 12), c.toString(before + hours, 'g', 12));
+}
+
+} // namespace
+
+double jsgzHoursOfDay(DbConnection& db, qint32 zgxh, const QDate& workDay, qint64 exceptXh) {
     DbQuery q(db);
-    OpenSql(QStringLiteral("select coalesce(sum(gzsj), 0) from jsgzl where zgxh = :zgxh "
+    OpenSql(QStringLiteral("select coalesce(sum(gzsj), 0) from jsgzl where zgxh = :zgxh and xh <> :xh "
                            "and gzrq >= :from and gzrq <= :to"),
             q,
             {{QStringLiteral(":zgxh"), zgxh},
+             {QStringLiteral(":xh"), exceptXh},
              {QStringLiteral(":from"), QDateTime(workDay, QTime(0, 0, 0))},
              {QStringLiteral(":to"), QDateTime(workDay, QTime(23, 59, 59))}});
     return q.asDouble(0);
@@ -83,4 +100,16 @@ bool ist_a_jsgz(TDataModule1& dm, const JsgzEntry& entry) {
                            {QStringLiteral(":xsgz"), QVariant::fromValue(entry.xsgz)},
                            {QStringLiteral(":czr"), entry.czr},
                            {QStringLiteral(":bz"), entry.bz}}) == kSuccess;
+}
+
+QString jsgzCorrectionProblem(DbConnection& db, qint64 xh, double hours, const QDate& workDay) {
+    if (hours < 0)
+        return QStringLiteral("工作时间不能是负数!");
+    DbQuery q(db);
+    OpenSql(QStringLiteral("select zgxh from jsgzl where xh = :xh"), q, {{QStringLiteral(":xh"), xh}});
+    // A record gone, or a date that cannot be read, leaves the day to the
+    // database's own checks.
+    if (q.isEmpty() || !workDay.isValid())
+        return {};
+    return dayLimitProblem(jsgzHoursOfDay(db, qint32(q.asInt(0)), workDay, xh), hours, workDay);
 }

@@ -47,8 +47,14 @@ JsgzInput readJsgzInput(DbConnection& db, qint32 zgxh, const QDate& workDay, con
                         const QString& wageText);
 
 // The hours of the employee's time-work records of one work day, paid ones
-// included: the hours were worked whether or not they are paid yet.
-double jsgzHoursOfDay(DbConnection& db, qint32 zgxh, const QDate& workDay);
+// included (the hours were worked whether or not they are paid yet), leaving
+// out the record numbered `exceptXh`.
+double jsgzHoursOfDay(DbConnection& db, qint32 zgxh, const QDate& workDay, qint64 exceptXh = 0);
+
+// The checks of a new record's hours for the corrected record `xh` with
+// `hours` on `workDay`: no negative hours, no more than 24 on one day. The
+// message, or an empty text when the correction may be stored.
+QString jsgzCorrectionProblem(DbConnection& db, qint64 xh, double hours, const QDate& workDay);
 
 // ist_a_jsgz: inserts the record with bound values through the checked
 // wrapper, which shows a refusal. True when it was written.

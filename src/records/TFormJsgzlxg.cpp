@@ -1,7 +1,11 @@
 #include "TFormJsgzlxg.h"
 
+#include "DateText.h"
+#include "JsgzRecord.h"
 #include "ListPane.h"
 #include "RecordNavigator.h"
+#include "TDataModule1.h"
+#include "TableModel.h"
 
 #include <QToolButton>
 
@@ -31,6 +35,17 @@ TFormJsgzlxg::TFormJsgzlxg(WindowContext& context, Mode mode, QWidget* parent)
                           {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18, true}},
                          parent) {
     setObjectName(QStringLiteral("TFormJsgzlxg"));
+    // A corrected record keeps to the entry's rules for the hours.
+    TableModel* rows = table();
+    DbConnection& db = context.dm.ADOConnection1;
+    rows->setPostCheck([rows, &db] {
+        const QVariant date = rows->value(QStringLiteral("加工日期"));
+        const QDateTime day = date.metaType() == QMetaType::fromType<QDateTime>()
+                                  ? date.toDateTime()
+                                  : DateText::toDateTime(date.toString());
+        return jsgzCorrectionProblem(db, rows->currentKey().toLongLong(),
+                                     rows->value(QStringLiteral("工作小时数")).toDouble(), day.date());
+    });
     RecordNavigator* navigator = pane()->navigator();
     connect(navigator->addButton(QStringLiteral("输出到xls"), QStringLiteral("把表格输出到电子表格"),
                                  QStringLiteral("ExportButton")),

@@ -462,6 +462,11 @@ void TableModel::post() {
 
 void TableModel::store() {
     const int row = m_current;
+    if (m_postCheck && (m_state == State::Insert || !m_changed.isEmpty())) {
+        const QString refusal = m_postCheck();
+        if (!refusal.isEmpty())
+            throw DbError(refusal);
+    }
     DbQuery q(m_connection);
     if (m_state == State::Edit) {
         if (!m_changed.isEmpty()) {

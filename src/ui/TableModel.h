@@ -54,6 +54,10 @@ public:
     // database after it was read; for any other row the change is refused
     // with `refusal` and nothing is written.
     void setWriteCondition(const QString& condition, const QString& refusal);
+    // A check of the row being edited before it is stored (its values read
+    // through value()): a text refuses the post with that message, as a
+    // database refusal would; an empty text lets it through.
+    void setPostCheck(std::function<QString()> check) { m_postCheck = std::move(check); }
 
     const QString& table() const { return m_table; }
     void open();
@@ -171,6 +175,7 @@ private:
     SqlParams m_whereParams;
     QString m_orderBy;
     QString m_writeCondition;
+    std::function<QString()> m_postCheck;
     QString m_writeRefusal;
     QString m_masterField;
     QVariant m_masterValue;

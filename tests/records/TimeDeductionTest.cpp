@@ -213,3 +213,27 @@ TEST_F(TimeDeduction, DeleteTakesOnlyValidRecords) {
         EXPECT_EQ(value(QStringLiteral("select group_concat(xh) from ") + table).toLongLong(), paid);
     }
 }
+
+TEST_F(TimeDeduction, CorrectedHoursKeepToTheEntryRules) {
+    const qint64 zg = addEmployee(QStringLiteral("A1"), QStringLiteral("张三"));
+    addHours(zg, kWorkDay, 10);
+    const qint64 corrected = value(QStringLiteral("select max(xh) from jsgzl")).toLongLong();
+    addHours(zg, kWorkDay, 10);
+    struct Case {
+        double hours;
+        QDate day;
+        const char* messagePart; // empty: accepted
+    } cases[] = {
+        {14, kWorkDay.date(), ""}, // its own old hours do not count
+        {14.5, kWorkDay.date(), "超过了一天24小时"},
+        {-2, kWorkDay.date(), "负数"},
+        {20, kWorkDay.date().addDays(1), ""}, // moved to a free day
+    };
+    for (const Case& c : cases) {
+        const QString problem = jsgzCorrectionProblem(dm.ADOConnection1, corrected, c.hours, c.day);
+        if (*c.messagePart == 0)
+            EXPECT_EQ(problem, QString()) << c.hours;
+        else
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.messagePart))) << problem.toStdString();
+    }
+}

@@ -230,9 +230,15 @@ TEST_F(TimeDeductionWindows, CorrectionsTouchOnlyRecordsThatAreStillValid) {
             2);
         messages.clear();
 
-        // The valid record is edited and deleted as usual.
+        // The valid record is edited and deleted as usual; a time-work record
+        // keeps to the entry's hour rules.
         ASSERT_EQ(rows->recordCount(), 1);
         rows->setCurrentRow(0);
+        if (table == QStringLiteral("jsgzl")) {
+            rows->setValue(QString::fromUtf8(c.field), -3);
+            EXPECT_THROW(rows->post(), DbError);
+            rows->cancel();
+        }
         rows->setValue(QString::fromUtf8(c.field), 2);
         rows->post();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + table +
