@@ -87,7 +87,7 @@ QByteArray photo(int number) {
         }
     }
     QByteArray bytes;
-    for (int quality = 60; quality >= 10; quality -= 10) {
+    for (int quality = 95; quality >= 10; quality -= 5) {
         bytes.clear();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -100,18 +100,18 @@ QByteArray photo(int number) {
 
 void addPhotos(DbConnection& account) {
     DbQuery count(account);
-    OpenSql(QStringLiteral("select count(*) from zgqk where photo is null"), count);
+    OpenSql(QStringLiteral("select count(*) from zgqk where xh not in (select xh from zgzp)"), count);
     if (count.asInt(0) == 0)
         return;
     std::printf("adding a photo to each of %lld employees...\n", count.asInt(0));
     Transaction transaction(account);
     QSqlQuery rows(account.database());
-    rows.exec(QStringLiteral("select xh from zgqk where photo is null"));
+    rows.exec(QStringLiteral("select xh from zgqk where xh not in (select xh from zgzp)"));
     QList<qint64> numbers;
     while (rows.next())
         numbers << rows.value(0).toLongLong();
     QSqlQuery update(account.database());
-    update.prepare(QStringLiteral("update zgqk set photo = ? where xh = ?"));
+    update.prepare(QStringLiteral("insert into zgzp (photo, xh) values (?, ?)"));
     qint64 total = 0;
     for (qint64 xh : numbers) {
         const QByteArray bytes = photo(int(xh));
@@ -131,9 +131,13 @@ double bareMs(DbConnection& connection, const QString& sql, int rows) {
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
     q.exec(sql);
-    for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r)
-        for (int c = 0; c < q.record().count(); ++c)
+    int columns = -1;
+    for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r) {
+        if (columns < 0)
+            columns = q.record().count();
+        for (int c = 0; c < columns; ++c)
             q.value(c);
+    }
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -168,7 +172,9 @@ int main(int argc, char** argv) {
         dm.openDatabase(dm.ADOConnection2, args.at(2));
         addPhotos(dm.ADOConnection1);
         DbQuery count(dm.ADOConnection1);
-        OpenSql(QStringLiteral("select count(*), sum(zt = '在职'), avg(length(photo)) from zgqk"), count);
+        OpenSql(QStringLiteral(
+                    "select count(*), sum(zt = '在职'), (select avg(length(photo)) from zgzp) from zgqk"),
+                count);
         std::printf("books: %s, %lld employees (%lld employed), photos of %.1f KB on average\n",
                     qPrintable(args.at(1)), count.asInt(0), count.asInt(1), count.asDouble(2) / 1024.0);
 
@@ -225,6 +231,16 @@ int main(int argc, char** argv) {
         for (int run = 1; run <= 9; ++run) {
             const double bare = bareMs(dm.ADOConnection1, bareList, 100);
             const double bareAll = bareMs(dm.ADOConnection1, bareList, -1);
+            // The window's list alone: every employee without the photos.
+            QElapsedTimer reading;
+            reading.start();
+            {
+                TableModel list(dm.ADOConnection1);
+                list.setTable(QStringLiteral("v_zgqk"), QStringLiteral("xh"));
+                list.setDeferredFields({QStringLiteral("照片")});
+                list.open();
+            }
+            const double listMs = reading.nsecsElapsed() / 1e6;
             const long before = residentKb();
             QElapsedTimer timer;
             timer.start();
@@ -238,10 +254,11 @@ int main(int argc, char** argv) {
             const long grown = residentKb() - before;
             std::printf(
                 "maintenance %d: bare first 100 rows %5.2f ms (all %d rows %5.2f ms); window built %6.1f ms, "
-                "first screen %6.1f ms (%.1fx the 100 rows, %.1fx all rows), photo shown: %s, "
+                "first screen %6.1f ms (%.1fx the 100 rows, %.1fx all rows; the list alone %.1f ms), "
+                "photo shown: %s, "
                 "memory %+.1f MB%s\n",
                 run, bare, window.employees()->recordCount(), bareAll, dataMs, ms, ms / bare, ms / bareAll,
-                window.picture()->hasPicture() ? "yes" : "no", grown / 1024.0,
+                listMs, window.picture()->hasPicture() ? "yes" : "no", grown / 1024.0,
                 run == 1 ? " (cold caches)" : "");
             if (run > 1) {
                 windowRatios.push_back(ms / bare);

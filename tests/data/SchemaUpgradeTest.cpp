@@ -266,6 +266,34 @@ TEST_F(SchemaUpgradeTest, DoubledPermissionsAreMergedAndNumbersAreTakenOnceFromT
     dm.closeAll();
 }
 
+TEST_F(SchemaUpgradeTest, PhotosMoveToTheirOwnTableAndStillGoWithTheirEmployee) {
+    const QString path = lay(kAccountSet, folder);
+    shell(path, QStringLiteral("update zgqk set photo = x'FFD8FF00FFD9' where bh = '0001'"), true);
+    TDataModule1 dm(messages, kPassword);
+    dm.openDatabase(dm.ADOConnection1, path);
+    DbQuery q(dm.ADOConnection1);
+    const auto text = [&](const char* sql) {
+        OpenSql(u(sql), q);
+        return q.asString(0);
+    };
+    EXPECT_EQ(text("select hex(照片) from v_zgqk where 职工编号 = '0001'"), u("FFD8FF00FFD9"));
+    EXPECT_EQ(text("select count(*) from pragma_table_info('zgqk') where name = 'photo'"), u("0"));
+
+    // Through the view: a change of another column keeps the photo, a new
+    // employee brings his own, an emptied photo goes, and so does the photo
+    // of an employee who is deleted.
+    ExecSql(u("update v_zgqk set 备注 = '换岗' where 职工编号 = '0001'"), q);
+    EXPECT_EQ(text("select hex(照片) from v_zgqk where 职工编号 = '0001'"), u("FFD8FF00FFD9"));
+    ExecSql(u("insert into v_zgqk(职工编号, 姓名, 照片) values('0100', '新人', x'FFD801')"), q);
+    EXPECT_EQ(text("select hex(p.photo) from zgzp p join zgqk z on z.xh = p.xh where z.bh = '0100'"),
+              u("FFD801"));
+    ExecSql(u("update v_zgqk set 照片 = null where 职工编号 = '0001'"), q);
+    ExecSql(u("delete from v_zgqk where 职工编号 = '0100'"), q);
+    EXPECT_EQ(text("select count(*) from zgzp"), u("0"));
+    q.close();
+    dm.closeAll();
+}
+
 TEST_F(SchemaUpgradeTest, AnOlderFileIsUpgradedAfterASafetyCopy) {
     for (const Fixture& fixture : kBoth) {
         SCOPED_TRACE(fixture.script);

@@ -238,9 +238,9 @@ TEST_F(EmployeeWindows, AfterAChangeTheCursorFindsTheEmployeeEvenUnderANewNumber
 }
 
 TEST_F(EmployeeWindows, ThePhotoFollowsTheCurrentRowAndTheListHoldsNoPhotos) {
-    exec(QStringLiteral("update zgqk set photo = :p where bh = 'A01'"),
+    exec(QStringLiteral("update v_zgqk set 照片 = :p where 职工编号 = 'A01'"),
          {{QStringLiteral(":p"), jpeg(Qt::red)}});
-    exec(QStringLiteral("update zgqk set photo = :p where bh = 'A02'"),
+    exec(QStringLiteral("update v_zgqk set 照片 = :p where 职工编号 = 'A02'"),
          {{QStringLiteral(":p"), jpeg(Qt::blue)}});
     TFormZgqkwh* window = openMaintenance();
     ASSERT_NE(window, nullptr);
@@ -260,7 +260,7 @@ TEST_F(EmployeeWindows, ThePhotoFollowsTheCurrentRowAndTheListHoldsNoPhotos) {
     // A change of another field keeps the stored photo.
     model->setValue(QStringLiteral("备注"), QStringLiteral("换岗"));
     model->post();
-    EXPECT_EQ(scalar(QStringLiteral("select length(photo) from zgqk where bh = 'A02'")),
+    EXPECT_EQ(scalar(QStringLiteral("select length(照片) from v_zgqk where 职工编号 = 'A02'")),
               jpeg(Qt::blue).size());
 }
 
