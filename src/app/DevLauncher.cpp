@@ -6,6 +6,7 @@
 #include "Configuration.h"
 #include "DbError.h"
 #include "FileDialogs.h"
+#include "Installation.h"
 #include "ProgramWindows.h"
 #include "Shell.h"
 #include "TDataModule1.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         return 1;
     TDataModule1 dm(messages, password);
     try {
+        // The system database holds the batch windows' employee selection.
+        dm.openDatabase(dm.ADOConnection2, home + Installation::kSystemDatabaseFileName);
         dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
     } catch (const DbError& e) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());

@@ -4,10 +4,12 @@
 #include "EmployeeWindows.h"
 #include "MasterWindows.h"
 #include "PlanWindows.h"
+#include "TimeDeductionWindows.h"
 
 void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
     registerMasterWindows(catalogue);
     registerPlanWindows(catalogue);
     registerEmployeeWindows(catalogue);
+    registerTimeAndDeductionWindows(catalogue);
 }

@@ -95,6 +95,31 @@ void TableModel::setCurrencyFields(const QStringList& fields) {
         m_currency.insert(f.toLower());
 }
 
+void TableModel::setWriteCondition(const QString& condition, const QString& refusal) {
+    m_writeCondition = condition;
+    m_writeRefusal = refusal;
+}
+
+QString TableModel::changeWhere() const {
+    const QString byKey = keyColumn() + QStringLiteral(" = :key");
+    return m_writeCondition.isEmpty()
+               ? byKey
+               : byKey + QStringLiteral(" and (") + m_writeCondition + QLatin1Char(')');
+}
+
+void TableModel::checkWriteCondition(const QVariant& key) {
+    if (m_writeCondition.isEmpty())
+        return;
+    DbQuery q(m_connection);
+    // Counted before the write: through a view the write itself reports no
+    // rows, so a refused row could not be told from a changed one afterwards.
+    OpenSql(QStringLiteral("select count(*) from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
+                keyColumn() + QStringLiteral(" = :key and not (") + m_writeCondition + QLatin1Char(')'),
+            q, {{QStringLiteral(":key"), key}});
+    if (q.asInt(0) > 0)
+        throw DbError(m_writeRefusal);
+}
+
 QString TableModel::keyColumn() const {
     return m_keyIsRowid ? QStringLiteral("rowid") : QuoteIdentifier(m_keyField);
 }
@@ -437,6 +462,11 @@ void TableModel::post() {
 
 void TableModel::store() {
     const int row = m_current;
+    if (m_postCheck && (m_state == State::Insert || !m_changed.isEmpty())) {
+        const QString refusal = m_postCheck();
+        if (!refusal.isEmpty())
+            throw DbError(refusal);
+    }
     DbQuery q(m_connection);
     if (m_state == State::Edit) {
         if (!m_changed.isEmpty()) {
@@ -448,9 +478,9 @@ void TableModel::store() {
                 params.append({p, bindable(m_fields[c], m_buffer[c])});
             }
             params.append({QStringLiteral(":key"), m_rows[size_t(row)].key});
+            checkWriteCondition(m_rows[size_t(row)].key);
             write(QStringLiteral("update ") + QuoteIdentifier(m_table) + QStringLiteral(" set ") +
-                      sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn() +
-                      QStringLiteral(" = :key"),
+                      sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + changeWhere(),
                   q, params);
             // Nothing changed: the row is gone (deleted in another window or
             // by another user). Updates through a view always report 0, so
@@ -552,8 +582,9 @@ void TableModel::deleteCurrent() {
     if (m_state == State::Edit)
         cancel();
     DbQuery q(m_connection);
+    checkWriteCondition(m_rows[size_t(m_current)].key);
     ExecSql(QStringLiteral("delete from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
-                keyColumn() + QStringLiteral(" = :key"),
+                changeWhere(),
             q, {{QStringLiteral(":key"), m_rows[size_t(m_current)].key}});
     dropRow(m_current);
     emit afterDelete();

@@ -49,6 +49,15 @@ public:
     // Fields holding money besides the columns declared as money for the
     // table (e.g. computed columns of a view): written rounded to four decimals.
     void setCurrencyFields(const QStringList& fields);
+    // Edits and deletes reach only rows that meet `condition` when they are
+    // written (a record still unpaid, say), even when the row changed in the
+    // database after it was read; for any other row the change is refused
+    // with `refusal` and nothing is written.
+    void setWriteCondition(const QString& condition, const QString& refusal);
+    // A check of the row being edited before it is stored (its values read
+    // through value()): a text refuses the post with that message, as a
+    // database refusal would; an empty text lets it through.
+    void setPostCheck(std::function<QString()> check) { m_postCheck = std::move(check); }
 
     const QString& table() const { return m_table; }
     void open();
@@ -143,6 +152,11 @@ private:
     QString selectSql() const;
     // The key column as it is written in statements.
     QString keyColumn() const;
+    // The key condition of a change, with the write condition when set.
+    QString changeWhere() const;
+    // Throws the refusal when the row with `key` exists but fails the write
+    // condition.
+    void checkWriteCondition(const QVariant& key);
     void reselectRow(int row, const QVariant& key);
     // Takes a row out of the model (not the table) and settles the current row.
     void dropRow(int at);
@@ -160,6 +174,9 @@ private:
     QString m_where;
     SqlParams m_whereParams;
     QString m_orderBy;
+    QString m_writeCondition;
+    std::function<QString()> m_postCheck;
+    QString m_writeRefusal;
     QString m_masterField;
     QVariant m_masterValue;
     std::function<void()> m_beforeMove;

@@ -1,0 +1,177 @@
+#include "TFormJsgzllr.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "JsgzRecord.h"
+#include "Messages.h"
+#include "TDataModule1.h"
+#include "TFormJsgzlxg.h"
+
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
+    : EntryForm(context.services, QStringLiteral("计时工作量录入"), parent), m_context(context),
+      m_boxes(context.dm, context.services, this),
+      m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)), m_hours(new QLineEdit(this)),
+      m_wage(new QLineEdit(this)), m_amount(new QLineEdit(this)), m_remark(new QLineEdit(this)),
+      m_save(new QPushButton(QStringLiteral("保存&S"), this)) {
+    setObjectName(QStringLiteral("TFormJsgzllr"));
+    m_date->setObjectName(QStringLiteral("DateGzrq"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_date->setCalendarPopup(true);
+    m_hours->setObjectName(QStringLiteral("EditGzsj"));
+    m_wage->setObjectName(QStringLiteral("EditXsgz"));
+    m_amount->setObjectName(QStringLiteral("EditJe"));
+    m_amount->setReadOnly(true);
+    m_amount->setFocusPolicy(Qt::NoFocus);
+    m_remark->setObjectName(QStringLiteral("EditBz"));
+    m_remark->setMaxLength(50);
+    m_save->setObjectName(QStringLiteral("Save"));
+    // Hours take digits and a decimal point only.
+    m_hours->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_hours));
+    m_hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_wage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* cancel = new QPushButton(QStringLiteral("放弃&C"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    auto* browse = new QPushButton(QStringLiteral("当日录入浏览&L"), this);
+    browse->setObjectName(QStringLiteral("BrowseToday"));
+    auto* close = new QPushButton(QStringLiteral("返回&X"), this);
+    close->setObjectName(QStringLiteral("Close"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("职工编号"), m_boxes.employeeRow());
+    form->addRow(QStringLiteral("姓名"), m_boxes.name());
+    form->addRow(QStringLiteral("性别"), m_boxes.sex());
+    form->addRow(QStringLiteral("车间代码"), m_boxes.workshopRow());
+    form->addRow(QStringLiteral("车间名称"), m_boxes.workshopName());
+    form->addRow(QStringLiteral("工作日期"), m_date);
+    form->addRow(QStringLiteral("备注："), m_remark);
+    form->addRow(QStringLiteral("工作时间(小时)"), m_hours);
+    form->addRow(QStringLiteral("每小时工资"), m_wage);
+    form->addRow(QStringLiteral("金额"), m_amount);
+    // The boxes keep a readable width when the window is made wide.
+    auto* boxes = new QWidget(this);
+    auto* boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->setContentsMargins(0, 0, 0, 0);
+    boxesLayout->addLayout(form);
+    boxes->setMaximumWidth(560);
+    contentLayout()->addWidget(boxes);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_save, cancel, browse, close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    boxesLayout->addLayout(buttons);
+    contentLayout()->addStretch();
+    setTabOrder(m_boxes.employee(), m_boxes.workshop());
+    setTabOrder(m_boxes.workshop(), m_date);
+    setTabOrder(m_date, m_remark);
+    setTabOrder(m_remark, m_hours);
+    setTabOrder(m_hours, m_wage);
+    setTabOrder(m_wage, m_save);
+
+    setLookUp(m_boxes.employee(), [this](const QString&) {
+        m_boxes.lookUpEmployee();
+        return QString();
+    });
+    setLookUp(m_boxes.workshop(), [this](const QString&) {
+        m_boxes.lookUpWorkshop();
+        return QString();
+    });
+    addSaveCheck([this] { return !m_hours->text().trimmed().isEmpty(); }, QStringLiteral("请录入工作时间!"),
+                 m_hours);
+    addSaveCheck([this] { return !m_wage->text().trimmed().isEmpty(); }, QStringLiteral("请录入每小时工资!"),
+                 m_wage);
+    // An unknown number would store a record no list shows and no wage pays.
+    addSaveCheck([this] { return m_boxes.currentSerial() != 0; }, QStringLiteral("不存在您录入的职工编号!"),
+                 m_boxes.employee());
+    m_wage->installEventFilter(this);
+
+    connect(m_hours, &QLineEdit::textChanged, this, &TFormJsgzllr::showAmount);
+    connect(m_wage, &QLineEdit::textChanged, this, &TFormJsgzllr::showAmount);
+    connect(m_save, &QPushButton::clicked, this, &TFormJsgzllr::save);
+    connect(cancel, &QPushButton::clicked, this, &TFormJsgzllr::reset);
+    connect(browse, &QPushButton::clicked, this, &TFormJsgzllr::browseToday);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    m_boxes.employee()->setFocus();
+    resize(460, 420);
+}
+
+bool TFormJsgzllr::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the hourly wage with Enter goes straight to the save button.
+    if (watched == m_wage && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_save->setFocus();
+            return true;
+        }
+    }
+    return EntryForm::eventFilter(watched, event);
+}
+
+void TFormJsgzllr::showAmount() {
+    // Text that is not a number yet leaves the last amount shown.
+    if (const std::optional<QString> amount = jsgzAmountText(m_hours->text(), m_wage->text()))
+        m_amount->setText(*amount);
+}
+
+void TFormJsgzllr::save() {
+    if (!checkBeforeSave())
+        return;
+    Messages& messages = services().messages;
+    try {
+        const qint32 zgxh = m_boxes.currentSerial();
+        const JsgzInput input =
+            readJsgzInput(m_context.dm.ADOConnection1, zgxh, m_date->date(), m_hours->text(), m_wage->text());
+        if (!input.message.isEmpty()) {
+            messages.show(input.message);
+            (input.aboutWage ? m_wage : m_hours)->setFocus();
+            return;
+        }
+        const JsgzEntry entry{zgxh,
+                              m_boxes.workshop()->text().trimmed(),
+                              m_context.state.operatorName,
+                              m_remark->text(),
+                              m_date->dateTime(),
+                              input.hours,
+                              input.wage};
+        if (!ist_a_jsgz(m_context.dm, entry)) {
+            setStatusText(QStringLiteral("保存失败!"));
+            messages.show(QStringLiteral("保存失败!"));
+            return;
+        }
+    } catch (const DbError& e) {
+        messages.show(e.text());
+        setStatusText(QStringLiteral("保存失败!"));
+        return;
+    }
+    setStatusText(QStringLiteral("保存成功!"));
+    reset();
+}
+
+void TFormJsgzllr::reset() {
+    m_boxes.clearEmployee();
+    m_hours->clear();
+    m_amount->clear();
+    m_boxes.employee()->setFocus();
+}
+
+QWidget* TFormJsgzllr::browseToday() {
+    auto* window = new TFormJsgzlxg(m_context, TFormJsgzlxg::Mode::Today, this);
+    window->setWindowFlag(Qt::Dialog);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}

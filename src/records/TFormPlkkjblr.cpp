@@ -1,0 +1,140 @@
+#include "TFormPlkkjblr.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "EmployeeSelectionPanel.h"
+#include "KkjbRecord.h"
+#include "Messages.h"
+#include "TDataModule1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TFormPlkkjblr::TFormPlkkjblr(WindowContext& context, QWidget* parent)
+    : EntryForm(context.services, QStringLiteral("批量扣款加班录入"), parent), m_context(context),
+      m_selection(context.dm),
+      m_panel(new EmployeeSelectionPanel(context.services.messages, m_selection, this)),
+      m_amount(new QLineEdit(this)), m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)),
+      m_remark(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("TFormPlkkjblr"));
+    m_panel->setObjectName(QStringLiteral("SelectionPanel"));
+    m_panel->setHeadings(QStringLiteral("待选择的职工"), QStringLiteral("已选择的参与本次录入的职工"));
+    m_panel->setHints(QStringLiteral("提示：双击鼠标可以选择职工。"),
+                      QStringLiteral("提示:双击鼠标可以删除已经选择的职工."));
+    m_panel->setButtons(EmployeeSelectionPanel::SelectOne | EmployeeSelectionPanel::UnselectOne |
+                        EmployeeSelectionPanel::SelectAll | EmployeeSelectionPanel::SelectNone |
+                        EmployeeSelectionPanel::ByWorkshop | EmployeeSelectionPanel::ByNumber);
+
+    m_amount->setObjectName(QStringLiteral("EditJe"));
+    // Digits, a minus sign and a decimal point only.
+    m_amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), m_amount));
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_date->setObjectName(QStringLiteral("DateGzrq"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_date->setCalendarPopup(true);
+    m_remark->setObjectName(QStringLiteral("MemoBz"));
+    m_remark->setTabChangesFocus(true);
+    m_remark->setMaximumHeight(m_remark->fontMetrics().height() * 4);
+    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), this);
+    hint->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto* details = new QGroupBox(QStringLiteral("本次扣款加班录入详情"), this);
+    details->setObjectName(QStringLiteral("GroupDetails"));
+    auto* form = new QFormLayout(details);
+    form->addRow(QStringLiteral("扣款或加班金额"), m_amount);
+    form->addRow(QStringLiteral("工作日期"), m_date);
+    form->addRow(QStringLiteral("备注"), m_remark);
+    form->addRow(QString(), hint);
+
+    auto* save = new QPushButton(QStringLiteral("确定&S"), this);
+    save->setObjectName(QStringLiteral("Save"));
+    auto* cancel = new QPushButton(QStringLiteral("放弃&C"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    auto* close = new QPushButton(QStringLiteral("退出&X"), this);
+    close->setObjectName(QStringLiteral("Close"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {save, cancel, close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(details, 1);
+    bottom->addLayout(buttons);
+    contentLayout()->addWidget(m_panel, 1);
+    contentLayout()->addLayout(bottom);
+    setStatusText(QStringLiteral(
+        "提示:批量扣款加班操作要求每个职工都有明确的所在车间，否则会出现错误，无法批量录入！"));
+
+    connect(save, &QPushButton::clicked, this, &TFormPlkkjblr::save);
+    connect(cancel, &QPushButton::clicked, this, &TFormPlkkjblr::reset);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    resize(820, 600);
+    reset();
+}
+
+bool TFormPlkkjblr::reset() {
+    m_amount->clear();
+    m_remark->clear();
+    m_panel->closeLists();
+    if (!m_selection.selection().prepare(true)) {
+        services().messages.show(QStringLiteral("系统错误!"));
+        return false;
+    }
+    return m_panel->openLists();
+}
+
+void TFormPlkkjblr::save() {
+    Messages& messages = services().messages;
+    if (!m_panel->listsOpen())
+        return;
+    QList<SelectionEntry> chosen;
+    try {
+        chosen = m_selection.selection().selected();
+    } catch (const DbError& e) {
+        messages.show(e.text());
+        return;
+    }
+    if (chosen.isEmpty()) {
+        messages.show(QStringLiteral("请选择参与本次录入的职工!"));
+        return;
+    }
+    if (m_amount->text().trimmed().isEmpty()) {
+        messages.show(QStringLiteral("请录入扣款或加班金额!"));
+        m_amount->setFocus();
+        return;
+    }
+    const KkjbBatch batch{m_amount->text(), m_date->dateTime(), m_remark->toPlainText(),
+                          m_context.state.operatorName};
+    const KkjbBatch::Result result = batch.run(m_context.dm, chosen, [this](const QString& bh) {
+        setStatusText(bh + QStringLiteral("保存成功!"));
+        // Long batches keep the window painted.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!result.ok) {
+        setStatusText(result.failedBh.isEmpty()
+                          ? result.message
+                          : QStringLiteral("在职工%1处失败，本次没有录入任何记录。").arg(result.failedBh));
+        messages.show(result.message);
+        return;
+    }
+    setStatusText(KkjbBatch::kSucceeded);
+    messages.show(KkjbBatch::kSucceeded);
+    reset();
+}
+
+void TFormPlkkjblr::closeEvent(QCloseEvent* event) {
+    m_panel->closeLists();
+    EntryForm::closeEvent(event);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowCatalogue;
+
+// The time-work and deduction/overtime windows.
+void registerTimeAndDeductionWindows(WindowCatalogue& catalogue);
