@@ -141,7 +141,14 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
     m_tally = addStatusPanel(QString());
 
     setLookUp(m_zgbh, [this](const QString& t) { return lookUpEmployee(t); });
-    setLookUp(m_cjdm, [this](const QString& t) { return lookUpWorkshop(t); });
+    setLookUp(m_cjdm, [this](const QString& t) {
+        lookUpWorkshop(t);
+        // Entering by process, the employee and workshop lead to the quantity.
+        if (mode() == Mode::ByProcess)
+            QMetaObject::invokeMethod(
+                m_sl, [this] { m_sl->setFocus(); }, Qt::QueuedConnection);
+        return QString();
+    });
     setLookUp(m_plan, [this](const QString& t) { return lookUpPlan(t); });
     setLookUp(m_pmdm, [this](const QString& t) { return lookUpProduct(t); });
     connect(m_gxdm, &QLineEdit::textChanged, this, &TFormJjgzllr::processChanged);
@@ -198,9 +205,6 @@ QString TFormJjgzllr::lookUpWorkshop(const QString& code) {
     workshop.fDm = code;
     workshop.GetCjxx();
     m_cjmc->setText(workshop.fMc);
-    if (mode() == Mode::ByProcess && m_cjdm->hasFocus())
-        QMetaObject::invokeMethod(
-            m_sl, [this] { m_sl->setFocus(); }, Qt::QueuedConnection);
     return {};
 }
 
