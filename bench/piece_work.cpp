@@ -101,8 +101,6 @@ int main(int argc, char** argv) {
         OpenSql(QStringLiteral("select xh, cjdm from zgqk order by xh limit 1"), q);
         const qint32 employee = qint32(q.asInt(0));
         const QString workshop = q.asString(1);
-        std::printf("  line %s/%s/%s with %lld records\n", qPrintable(plan), qPrintable(product),
-                    qPrintable(process), 0LL);
         ExecSql(QStringLiteral("update workplan set amount=1e12 where id=:id and pmdm=:pmdm"), q,
                 {{QStringLiteral(":id"), plan}, {QStringLiteral(":pmdm"), product}});
         OpenSql(QStringLiteral("select max(xh) from jjgzl"), q);

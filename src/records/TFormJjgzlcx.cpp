@@ -39,5 +39,13 @@ TFormJjgzlcx::TFormJjgzlcx(WindowContext& context, QWidget* parent)
     setOpeningSqlFilter(fields, {}, kFilterFields);
     navigator()->setButtons(RecordNavigator::browseButtons());
     addExportButton(QStringLiteral("输出到excel"), QStringLiteral("把列表输出到Excel"));
+}
+
+void TFormJjgzlcx::showEvent(QShowEvent* event) {
+    QueryWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    // The filter dialog comes up once the window is on screen.
     QTimer::singleShot(0, this, [this] { open(); });
 }

@@ -10,4 +10,11 @@ class TFormJjgzlcx : public QueryWindow {
     Q_OBJECT
 public:
     explicit TFormJjgzlcx(WindowContext& context, QWidget* parent = nullptr);
+
+protected:
+    // The first showing asks for the filter and reads the rows.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_opened = false;
 };

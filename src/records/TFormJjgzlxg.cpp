@@ -75,6 +75,13 @@ TFormJjgzlxg::TFormJjgzlxg(WindowContext& context, QWidget* parent)
                            QStringLiteral("BitBtnSum")),
             &QToolButton::clicked, this, [this] { refreshFooter(); });
     connect(grid(), &DataGrid::doubleClicked, m_commands, &PieceWorkListCommands::correctCurrent);
+}
+
+void TFormJjgzlxg::showEvent(QShowEvent* event) {
+    QueryWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
     // The filter dialog comes up once the window is on screen.
     QTimer::singleShot(0, this, [this] { open(); });
 }

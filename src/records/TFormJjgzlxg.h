@@ -13,8 +13,14 @@ class TFormJjgzlxg : public QueryWindow {
     Q_OBJECT
 public:
     explicit TFormJjgzlxg(WindowContext& context, QWidget* parent = nullptr);
+
     PieceWorkListCommands* commands() const { return m_commands; }
+
+protected:
+    // The first showing asks for the filter and reads the rows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     PieceWorkListCommands* m_commands;
+    bool m_opened = false;
 };
