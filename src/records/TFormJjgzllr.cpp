@@ -4,8 +4,11 @@
 #include "DayTally.h"
 #include "DbQuery.h"
 #include "Messages.h"
+#include "PickDialog.h"
 #include "PieceWorkAmount.h"
 #include "PieceWorkSave.h"
+#include "QueryModel.h"
+#include "ShowErrors.h"
 #include "StatusPanels.h"
 #include "TChanPin.h"
 #include "TCj.h"
@@ -28,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -100,15 +104,68 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
             c += 2;
         }
     };
-    row(0, {{QStringLiteral("职工编号"), m_zgbh},
-            {QStringLiteral("姓名"), m_xm},
-            {QStringLiteral("性别"), m_xb}});
-    row(1, {{QStringLiteral("车间代码"), m_cjdm}, {QStringLiteral("车间名称"), m_cjmc}, {QString(), m_xh}});
-    row(2, {{QStringLiteral("生产计划代码"), m_plan}, {QStringLiteral("工作日期"), m_date}});
-    row(3, {{QStringLiteral("品名代码"), m_pmdm},
+    QWidget* zgbh = withPick(m_zgbh, [this] {
+        if (const auto row = pick(QStringLiteral("选择职工"),
+                                  QStringLiteral("select bh,xm,cjdm,xb,sr,gzsj from zgqk "
+                                                 "where zt is null or zt<>'离职' order by cjdm,bh"),
+                                  {},
+                                  {{QStringLiteral("bh"), QStringLiteral("编号"), 10},
+                                   {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
+                                   {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6},
+                                   {QStringLiteral("xb"), QStringLiteral("性别"), 4},
+                                   {QStringLiteral("sr"), QStringLiteral("出生日期"), 10},
+                                   {QStringLiteral("gzsj"), QStringLiteral("聘用时间"), 10}})) {
+            m_zgbh->setText(row->value(QStringLiteral("bh")).toString());
+            lookUpEmployee(m_zgbh->text());
+        }
+    });
+    QWidget* cjdm = withPick(m_cjdm, [this] {
+        if (const auto row = pick(QStringLiteral("选择车间"), QStringLiteral("select dm,mc from chejian"), {},
+                                  {{QStringLiteral("dm"), QStringLiteral("车间代码"), 8},
+                                   {QStringLiteral("mc"), QStringLiteral("车间名称"), 16}})) {
+            m_cjdm->setText(row->value(QStringLiteral("dm")).toString());
+            lookUpWorkshop(m_cjdm->text());
+        }
+    });
+    QWidget* plan = withPick(m_plan, [this] {
+        if (const auto row = pick(QStringLiteral("选择生产计划"),
+                                  QStringLiteral("select id,pmdm,amount from workplan where finished=0"), {},
+                                  {{QStringLiteral("id"), QStringLiteral("计划ID"), 12},
+                                   {QStringLiteral("pmdm"), QStringLiteral("生产产品代码"), 12},
+                                   {QStringLiteral("amount"), QStringLiteral("生产数量"), 10}})) {
+            m_pickedPlan = row->value(QStringLiteral("id")).toString();
+            m_pickedProduct = row->value(QStringLiteral("pmdm")).toString();
+            m_plan->setText(m_pickedPlan);
+            lookUpPlan(m_pickedPlan);
+        }
+    });
+    QWidget* pmdm = withPick(m_pmdm, [this] {
+        if (const auto row =
+                pick(QStringLiteral("选择产品"), QStringLiteral("select * from workplan where id=:id"),
+                     {{QStringLiteral(":id"), m_plan->text()}},
+                     {{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 12},
+                      {QStringLiteral("amount"), QStringLiteral("计划数量"), 10}})) {
+            m_pmdm->setText(row->value(QStringLiteral("pmdm")).toString());
+            lookUpProduct(m_pmdm->text());
+        }
+    });
+    QWidget* gxdm = withPick(m_gxdm, [this] {
+        if (const auto row = pick(QStringLiteral("选择工序"),
+                                  QStringLiteral("select gxdm,gxmc,dj from pmgx where pmdm=:pmdm"),
+                                  {{QStringLiteral(":pmdm"), m_pmdm->text()}},
+                                  {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                                   {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
+                                   {QStringLiteral("dj"), QStringLiteral("单价"), 8}}))
+            m_gxdm->setText(row->value(QStringLiteral("gxdm")).toString());
+    });
+    row(0,
+        {{QStringLiteral("职工编号"), zgbh}, {QStringLiteral("姓名"), m_xm}, {QStringLiteral("性别"), m_xb}});
+    row(1, {{QStringLiteral("车间代码"), cjdm}, {QStringLiteral("车间名称"), m_cjmc}, {QString(), m_xh}});
+    row(2, {{QStringLiteral("生产计划代码"), plan}, {QStringLiteral("工作日期"), m_date}});
+    row(3, {{QStringLiteral("品名代码"), pmdm},
             {QStringLiteral("品名"), m_pm},
             {QStringLiteral("计量单位"), m_jldw}});
-    row(4, {{QStringLiteral("工序代码"), m_gxdm}, {QStringLiteral("工序名称"), m_gxmc}});
+    row(4, {{QStringLiteral("工序代码"), gxdm}, {QStringLiteral("工序名称"), m_gxmc}});
     row(5, {{QStringLiteral("计划数量"), m_planAmount},
             {QStringLiteral("已录入数量"), m_finishAmount},
             {QStringLiteral("剩余数量"), m_sysl}});
@@ -168,6 +225,38 @@ QLineEdit* TFormJjgzllr::box(const QString& name, bool readOnly) {
     return edit;
 }
 
+QWidget* TFormJjgzllr::withPick(QLineEdit* box, const std::function<void()>& pick) {
+    auto* holder = new QWidget(this);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(box, 1);
+    auto* button = new QToolButton(holder);
+    button->setObjectName(QStringLiteral("Pick") + box->objectName());
+    button->setText(QStringLiteral("…"));
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    connect(button, &QToolButton::clicked, this, pick);
+    return holder;
+}
+
+std::optional<QVariantMap> TFormJjgzllr::pick(const QString& title, const QString& sql,
+                                              const SqlParams& params, const QList<GridColumn>& columns) {
+    QueryModel list(m_context.dm.ADOConnection1);
+    if (!runShowingErrors(services().messages, [&] {
+            list.open(sql, params);
+            list.fetchAll();
+        }))
+        return std::nullopt;
+    PickDialog dialog(services().messages, &list, columns, title, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QVariantMap row;
+    for (const GridColumn& column : columns)
+        row.insert(column.field, dialog.chosen(column.field));
+    return row;
+}
+
 TFormJjgzllr::Mode TFormJjgzllr::mode() const {
     if (m_byProcess->isChecked())
         return Mode::ByProcess;
@@ -209,13 +298,16 @@ QString TFormJjgzllr::lookUpWorkshop(const QString& code) {
 }
 
 QString TFormJjgzllr::lookUpPlan(const QString& code) {
-    // The product of the first unfinished line of the plan, as the plan list
-    // points at it.
+    // The product of the line taken from the plan list, or for a typed code
+    // the plan's first unfinished line.
     DbQuery q(m_context.dm.ADOConnection1);
     QString product;
-    if (OpenSqlChecked(QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"),
-                       q, {{QStringLiteral(":id"), code}}) == kSuccess &&
-        !q.isEmpty()) {
+    if (code == m_pickedPlan) {
+        product = m_pickedProduct;
+    } else if (OpenSqlChecked(
+                   QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
+                   {{QStringLiteral(":id"), code}}) == kSuccess &&
+               !q.isEmpty()) {
         q.first();
         product = q.asString(0);
     }
