@@ -6,6 +6,7 @@
 #include "Configuration.h"
 #include "DbError.h"
 #include "FileDialogs.h"
+#include "Installation.h"
 #include "ProgramWindows.h"
 #include "Shell.h"
 #include "TDataModule1.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     TDataModule1 dm(messages, password);
     try {
         dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
+        // The work tables of batch windows and reviews live in the system database.
+        dm.openDatabase(dm.ADOConnection2, home + Installation::kSystemDatabaseFileName);
     } catch (const DbError& e) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
         return 1;
