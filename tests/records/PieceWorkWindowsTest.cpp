@@ -12,11 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +82,8 @@ TEST_F(PieceWorkWindows, EntryModesKeepWhatTheySayAndFocusWhereTheNextRecordStar
     main->show();
     auto* w = openFrom<TFormJjgzllr>(*main, "ActionJjgzllr");
     ASSERT_NE(w, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     auto* zgbh = child<QLineEdit>(w, "wwDBLookupComboDlgZgbh");
     auto* plan = child<QLineEdit>(w, "wwDBLookupComboDlgPlaID");
     auto* gxdm = child<QLineEdit>(w, "wwDBLookupComboDlgGxdm");
@@ -129,6 +133,8 @@ TEST_F(PieceWorkWindows, EntryPresetsTheJobTypesProcessAndRefusesOverThePlan) {
     main->show();
     auto* w = openFrom<TFormJjgzllr>(*main, "ActionJjgzllr");
     ASSERT_NE(w, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     child<QRadioButton>(w, "RadioByProcess")->setChecked(true);
     auto* gxdm = child<QLineEdit>(w, "wwDBLookupComboDlgGxdm");
     typeAndLeave(child<QLineEdit>(w, "wwDBLookupComboDlgPlaID"), QStringLiteral("TPLAN"));
@@ -176,7 +182,8 @@ TEST_F(PieceWorkWindows, ReviewListsTheOverRecordedProcessAndDeletesOnlyValidRec
     details->view()->selectAll();
     messages.scriptAnswer(true);
     QTest::mouseClick(child<QToolButton>(w, "BitBtnDel"), Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("甲一已经参与工资计算，不能删除了！")});
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("您选择了2条记录要被删除,确认吗?"),
+                                             QStringLiteral("甲一已经参与工资计算，不能删除了！")}));
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(details->rowCount(), 1);
 }
@@ -203,6 +210,6 @@ TEST_F(PieceWorkWindows, QueryNarrowsByTheOpeningFilterInSqlAndTotalsTheRows) {
     ASSERT_NE(w, nullptr);
     QTest::qWait(100);
     EXPECT_EQ(w->grid()->rowCount(), 2);
-    EXPECT_EQ(w->statement().count(QStringLiteral(":f0lo")), 1); // narrowed in SQL
+    EXPECT_EQ(w->conditions().fragments().size(), 1); // narrowed in SQL
     EXPECT_EQ(w->grid()->footerText(QStringLiteral("金额")), QStringLiteral("3.45"));
 }
