@@ -54,6 +54,7 @@ TFormJjgzldrll::TFormJjgzldrll(WindowContext& context, const PieceWorkNameLists&
     m_commands = new PieceWorkListCommands(
         context, grid(), model(), [this] { requery(); }, false, this);
     RecordNavigator* nav = navigator();
+    nav->setButtons(RecordNavigator::browseButtons());
     nav->setFilterTitle(QStringLiteral("提示:gzrq表示加工日期,lrrq表示录入日期,他们可以实现日历选择。"));
     addExportButton(QStringLiteral("输出到excel"), QStringLiteral("把列表输出到Excel"));
     connect(

@@ -69,6 +69,8 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
     m_recordModel->setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
     splitPanes(Qt::Horizontal, {1, 1});
 
+    m_lines->navigator()->setButtons(RecordNavigator::browseButtons());
+    m_records->navigator()->setButtons(RecordNavigator::browseButtons());
     m_commands = new PieceWorkListCommands(
         context, m_records->grid(), m_recordModel, [this] { loadRecords(); }, true, this);
     connect(m_lines->navigator()->addButton(QStringLiteral("重新审核"), QStringLiteral("重新审核录入数量"),

@@ -62,6 +62,7 @@ TFormJjgzlxg::TFormJjgzlxg(WindowContext& context, QWidget* parent)
     m_commands = new PieceWorkListCommands(
         context, grid(), model(), [this] { requery(); }, false, this);
     RecordNavigator* nav = navigator();
+    nav->setButtons(RecordNavigator::browseButtons());
     nav->setFilterFields(kFilterFields +
                          QStringList{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")});
     addExportButton(QStringLiteral("输出到excel"), QStringLiteral("把列表输出到Excel"));
