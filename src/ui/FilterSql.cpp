@@ -59,8 +59,11 @@ std::optional<QString> termSql(const QString& column, const QString& term, bool 
         o = QStringLiteral("<>");
     params.append({name + QStringLiteral("t"), value});
     QString text;
-    if (o == QStringLiteral("=") || o == QStringLiteral("<>"))
-        text = QStringLiteral("(%1 is not null and lower(%1) %2 lower(%3t))").arg(column, o, name);
+    // An empty value never equals a value and always differs from one.
+    if (o == QStringLiteral("="))
+        text = QStringLiteral("(%1 is not null and lower(%1) = lower(%2t))").arg(column, name);
+    else if (o == QStringLiteral("<>"))
+        text = QStringLiteral("(%1 is null or lower(%1) <> lower(%2t))").arg(column, name);
     else
         text = QStringLiteral("lower(substr(%1, 1, %2)) %3 lower(%4t)")
                    .arg(column)
