@@ -126,6 +126,12 @@ TEST_F(PieceWorkWindows, EntryModesKeepWhatTheySayAndFocusWhereTheNextRecordStar
                         ->text()
                         .contains(QStringLiteral("已经录入了%1条有效记录,总金额为:").arg(saved)));
     }
+    // Today's entries open beside the entry window with the three records.
+    QTest::mouseClick(child<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
+    auto* browse = qobject_cast<TFormJjgzldrll*>(main->clientArea()->subWindowList().last()->widget());
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->grid()->rowCount(), 3);
+    EXPECT_EQ(browse->grid()->footerText(QStringLiteral("金额")), QStringLiteral("13.125"));
 }
 
 TEST_F(PieceWorkWindows, EntryPresetsTheJobTypesProcessAndRefusesOverThePlan) {
