@@ -9,6 +9,7 @@
 #include "TFormJjgzllr.h"
 #include "TFormJjgzlrsh.h"
 #include "TFormMain.h"
+#include "TFormXgJjgzl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,4 +219,36 @@ TEST_F(PieceWorkWindows, QueryNarrowsByTheOpeningFilterInSqlAndTotalsTheRows) {
     EXPECT_EQ(w->grid()->rowCount(), 2);
     EXPECT_EQ(w->conditions().fragments().size(), 1); // narrowed in SQL
     EXPECT_EQ(w->grid()->footerText(QStringLiteral("金额")), QStringLiteral("3.45"));
+}
+
+TEST_F(PieceWorkWindows, CorrectionLowersAFullLineWithoutAskingAndRefusesARecordPaidMeanwhile) {
+    const qint64 employee = scalar(QStringLiteral("select xh from zgqk where bh='T001'"));
+    exec(QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj) "
+                        "values(:zg, 'TPLAN', 'TP1', 'TG1', 'Z9', '2024-03-02 08:05:09', 100, 0.35)"),
+         {{QStringLiteral(":zg"), employee}});
+    const qint64 xh = scalar(QStringLiteral("select max(xh) from jjgzl"));
+    auto main = makeWindow();
+    main->show();
+    {
+        TFormXgJjgzl dialog(context, xh, main.get());
+        dialog.show();
+        EXPECT_EQ(child<QLineEdit>(&dialog, "EditGxmc")->text(), QStringLiteral("裁剪"));
+        EXPECT_EQ(child<QLineEdit>(&dialog, "EditJe")->text(), QStringLiteral("35"));
+        child<QLineEdit>(&dialog, "EditSl")->setText(QStringLiteral("90"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "BitBtnOk"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(records(QStringLiteral("sl=90 and gzrq='2024-03-02 08:05:09'")), 1);
+    }
+    {
+        TFormXgJjgzl dialog(context, xh, main.get());
+        dialog.show();
+        exec(QStringLiteral("update jjgzl set yxbz=0, pc='202403' where xh=:xh"),
+             {{QStringLiteral(":xh"), xh}});
+        child<QLineEdit>(&dialog, "EditSl")->setText(QStringLiteral("80"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "BitBtnOk"), Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已经参与了工资计算，无法修改!")});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(records(QStringLiteral("sl=90")), 1);
+    }
 }
