@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
         const QString number = q.asString(0);
         qint64 shown = 0;
         QString footer;
-        const double query = best(runs, [&] {
+        const auto openQuery = [&](const QString& number) {
             QTimer answer;
-            QObject::connect(&answer, &QTimer::timeout, [&answer, &number] {
+            QObject::connect(&answer, &QTimer::timeout, [&answer, number] {
                 if (auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget())) {
                     answer.stop();
                     dialog->setConditions({{QStringLiteral("职工编号"), number}});
@@ -186,7 +186,13 @@ int main(int argc, char** argv) {
             window.open();
             shown = window.grid()->rowCount();
             footer = window.grid()->footerText(QStringLiteral("金额"));
-        });
+        };
+        const double query = best(runs, [&] { openQuery(number); });
+        std::printf("  employee %s: %lld rows on the first screen, 金额 %s\n", qPrintable(number),
+                    static_cast<long long>(shown), qPrintable(footer));
+        // The same window for a number no employee has: what building the
+        // window and its filter dialog costs whatever the books hold.
+        const double empty = best(runs, [&] { openQuery(QStringLiteral("无此编号")); });
         const double bare = best(runs, [&] {
             QSqlQuery rows(db.database());
             rows.setForwardOnly(true);
@@ -202,9 +208,8 @@ int main(int argc, char** argv) {
             sum.exec();
             sum.next();
         });
-        std::printf("  employee %s: %lld rows on the first screen, 金额 %s\n", qPrintable(number),
-                    static_cast<long long>(shown), qPrintable(footer));
         report("(c) 计件工作量查询 first screen and footer", query, bare);
+        std::printf("  the window for a number without records: %.1f ms\n", empty);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;

@@ -47,6 +47,11 @@ const SchemaSteps& SchemaSteps::program() {
                 "WHEN NEW.bm IS NULL OR EXISTS (SELECT 1 FROM bumen WHERE bm = NEW.bm AND rowid <> "
                 "OLD.rowid)\n"
                 "BEGIN SELECT RAISE(ABORT, '部门编号不能为空，也不能与其他部门的编号重复。'); END;\n")),
+            // 5: the quantities a plan line has recorded, which every piece-work
+            // save sums for its plan check and finished flag, are read from the
+            // index alone instead of from every record of the line.
+            sql(QStringLiteral("DROP INDEX jjgzl_plan;\n"
+                               "CREATE INDEX jjgzl_plan ON jjgzl (jhdm, pmdm, gxdm, sl);\n")),
         });
     return steps;
 }
