@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DayTally.h"
 #include "DbQuery.h"
+#include "EntryPickLists.h"
 #include "Messages.h"
 #include "PickDialog.h"
 #include "PieceWorkAmount.h"
@@ -105,26 +106,15 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
         }
     };
     QWidget* zgbh = withPick(m_zgbh, [this] {
-        if (const auto row = pick(QStringLiteral("选择职工"),
-                                  QStringLiteral("select bh,xm,cjdm,xb,sr,gzsj from zgqk "
-                                                 "where zt is null or zt<>'离职' order by cjdm,bh"),
-                                  {},
-                                  {{QStringLiteral("bh"), QStringLiteral("编号"), 10},
-                                   {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
-                                   {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6},
-                                   {QStringLiteral("xb"), QStringLiteral("性别"), 4},
-                                   {QStringLiteral("sr"), QStringLiteral("出生日期"), 10},
-                                   {QStringLiteral("gzsj"), QStringLiteral("聘用时间"), 10}})) {
-            m_zgbh->setText(row->value(QStringLiteral("bh")).toString());
-            lookUpEmployee(m_zgbh->text());
+        if (const auto code = PickEmployee(m_context, this)) {
+            m_zgbh->setText(*code);
+            lookUpEmployee(*code);
         }
     });
     QWidget* cjdm = withPick(m_cjdm, [this] {
-        if (const auto row = pick(QStringLiteral("选择车间"), QStringLiteral("select dm,mc from chejian"), {},
-                                  {{QStringLiteral("dm"), QStringLiteral("车间代码"), 8},
-                                   {QStringLiteral("mc"), QStringLiteral("车间名称"), 16}})) {
-            m_cjdm->setText(row->value(QStringLiteral("dm")).toString());
-            lookUpWorkshop(m_cjdm->text());
+        if (const auto code = PickWorkshop(m_context, this)) {
+            m_cjdm->setText(*code);
+            lookUpWorkshop(*code);
         }
     });
     QWidget* plan = withPick(m_plan, [this] {
