@@ -3,6 +3,7 @@
 #include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
+#include "PickDialog.h"
 #include "QueryModel.h"
 #include "TFormJjgzlcx.h"
 #include "TFormJjgzldrll.h"
@@ -251,4 +252,57 @@ TEST_F(PieceWorkWindows, CorrectionLowersAFullLineWithoutAskingAndRefusesARecord
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(records(QStringLiteral("sl=90")), 1);
     }
+}
+
+TEST_F(PieceWorkWindows, PickListsReportTheirFailuresAndDeleteAnEmployeeOnlyAfterTheWarning) {
+    auto main = makeWindow();
+    main->show();
+    auto* w = openFrom<TFormJjgzllr>(*main, "ActionJjgzllr");
+    ASSERT_NE(w, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    // Works on the pick list once it shows, then closes it.
+    const auto inPickList = [&main](const std::function<void(PickDialog&)>& step) {
+        auto* timer = new QTimer(main.get());
+        QObject::connect(timer, &QTimer::timeout, [timer, step] {
+            if (auto* dialog = qobject_cast<PickDialog*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                step(*dialog);
+                dialog->reject();
+            }
+        });
+        timer->start(10);
+    };
+    const auto rowOf = [](PickDialog& dialog, const QString& field, const QString& value) {
+        for (int r = 0; r < dialog.grid()->rowCount(); ++r)
+            if (dialog.grid()->value(r, field).toString() == value)
+                return r;
+        return -1;
+    };
+
+    // A workshop that employees belong to cannot go: the refusal is shown.
+    inPickList([&](PickDialog& dialog) {
+        dialog.grid()->setCurrentRow(rowOf(dialog, QStringLiteral("dm"), QStringLiteral("Z9")));
+        dialog.findChild<QPushButton*>(QStringLiteral("PickDelete"))->click();
+    });
+    child<QToolButton>(w, "PickwwDBLookupComboDlgCjdm")->click();
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from chejian where dm='Z9'")), 1);
+    messages.clear();
+
+    // Deleting an employee warns, asks, and takes his records with him.
+    const qint64 employee = scalar(QStringLiteral("select xh from zgqk where bh='T002'"));
+    exec(QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj) "
+                        "values(:zg, 'TPLAN', 'TP1', 'TG1', 'Z9', '2024-03-02 08:00:00', 3, 0.35)"),
+         {{QStringLiteral(":zg"), employee}});
+    messages.scriptChoice(1);
+    inPickList([&](PickDialog& dialog) {
+        dialog.grid()->setCurrentRow(rowOf(dialog, QStringLiteral("bh"), QStringLiteral("T002")));
+        dialog.findChild<QPushButton*>(QStringLiteral("PickDelete"))->click();
+        EXPECT_EQ(rowOf(dialog, QStringLiteral("bh"), QStringLiteral("T002")), -1);
+    });
+    child<QToolButton>(w, "PickwwDBLookupComboDlgZgbh")->click();
+    EXPECT_EQ(messages.texts().value(0).left(7), QStringLiteral("删除职工后，该"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zgqk where bh='T002'")), 0);
+    EXPECT_EQ(records(), 0);
 }
