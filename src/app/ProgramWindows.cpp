@@ -3,6 +3,7 @@
 #include "AccountWindows.h"
 #include "EmployeeWindows.h"
 #include "MasterWindows.h"
+#include "PieceWorkWindows.h"
 #include "PlanWindows.h"
 #include "TimeDeductionWindows.h"
 
@@ -12,4 +13,5 @@ void registerProgramWindows(WindowCatalogue& catalogue) {
     registerPlanWindows(catalogue);
     registerEmployeeWindows(catalogue);
     registerTimeAndDeductionWindows(catalogue);
+    registerPieceWorkWindows(catalogue);
 }

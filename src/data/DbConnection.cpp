@@ -236,14 +236,21 @@ void DbConnection::close() {
     m_inTransaction = false;
 }
 
-void DbConnection::beginTransaction() {
+void DbConnection::beginTransaction(Lock lock) {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库没有打开"));
     if (m_inTransaction)
         throw DbError(QStringLiteral("事务已经开始"));
     QSqlDatabase db = database();
-    if (!db.transaction())
+    if (lock == Lock::Immediate) {
+        // The driver only knows a deferred BEGIN; its COMMIT and ROLLBACK
+        // end an immediate transaction all the same.
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            fail(db, begin.lastError());
+    } else if (!db.transaction()) {
         fail(db, db.lastError());
+    }
     m_inTransaction = true;
 }
 
@@ -265,8 +272,8 @@ void DbConnection::rollback() {
         fail(db, db.lastError());
 }
 
-Transaction::Transaction(DbConnection& connection) : m_connection(connection) {
-    m_connection.beginTransaction();
+Transaction::Transaction(DbConnection& connection, DbConnection::Lock lock) : m_connection(connection) {
+    m_connection.beginTransaction(lock);
 }
 
 Transaction::~Transaction() {

@@ -74,8 +74,12 @@ public:
     // file as it was.
     void replaceContentWith(const QString& source);
 
-    // Transactions; throw DbError on failure.
-    void beginTransaction();
+    // Transactions; throw DbError on failure. An immediate transaction takes
+    // the write lock at once (waiting the busy timeout), so what it reads
+    // before writing is the last committed state and no other writer can
+    // commit in between.
+    enum class Lock { Deferred, Immediate };
+    void beginTransaction(Lock lock = Lock::Deferred);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
@@ -98,7 +102,7 @@ private:
 // Rolls the transaction back unless commit() was called.
 class Transaction {
 public:
-    explicit Transaction(DbConnection& connection);
+    explicit Transaction(DbConnection& connection, DbConnection::Lock lock = DbConnection::Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -109,6 +109,11 @@ const SchemaSteps& SchemaSteps::program() {
                 "BEGIN\n"
                 "    DELETE FROM zgqk WHERE xh = OLD.xh;\n"
                 "END;\n")),
+            // 6: the quantities a plan line has recorded, which every piece-work
+            // save sums for its plan check and finished flag, are read from the
+            // index alone instead of from every record of the line.
+            sql(QStringLiteral("DROP INDEX jjgzl_plan;\n"
+                               "CREATE INDEX jjgzl_plan ON jjgzl (jhdm, pmdm, gxdm, sl);\n")),
         });
     return steps;
 }

@@ -91,3 +91,20 @@ bool TZg::Del() {
     return ExecSqlChecked(QStringLiteral("delete from zgqk where xh = :xh"), m_dm.ADOQueryComm,
                           {{QStringLiteral(":xh"), fxh}}) == kSuccess;
 }
+
+bool TZg::ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
+                     const QString& czr, const QDateTime& gzrq, double sl, double dj) {
+    DbQuery q(m_dm.ADOConnection1);
+    return ExecSqlChecked(QStringLiteral("insert into jjgzl(zgxh,jhdm,pmdm,gxdm,cjdm,gzrq,sl,dj,czr) "
+                                         "values(:zgxh,:jhdm,:pmdm,:gxdm,:cjdm,:gzrq,:sl,:dj,:czr)"),
+                          q,
+                          {{QStringLiteral(":zgxh"), fxh},
+                           {QStringLiteral(":jhdm"), jhdm},
+                           {QStringLiteral(":pmdm"), pmdm},
+                           {QStringLiteral(":gxdm"), gxdm},
+                           {QStringLiteral(":cjdm"), cjdm},
+                           {QStringLiteral(":gzrq"), gzrq},
+                           {QStringLiteral(":sl"), sl},
+                           {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(dj))},
+                           {QStringLiteral(":czr"), czr}}) == kSuccess;
+}

@@ -30,6 +30,11 @@ public:
     // piece-work, time-work and deduction records with it. False (the error
     // shown) when the database refused.
     bool Del();
+    // Inserts one piece-work record of the employee fxh with the work date as
+    // given (its time of day kept); the validity flag and the entry moment
+    // take the database's defaults. A failure is shown; false then.
+    bool ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
+                    const QString& czr, const QDateTime& gzrq, double sl, double dj);
     // Whole months since fgzsj, as WorkAgeMonths; not stored in fWorkAge.
     int CalWorkAge(const QDateTime& now = QDateTime::currentDateTime()) const {
         return WorkAgeMonths(fgzsj, now);

@@ -33,18 +33,20 @@ void TWorkPlan::GetJhxx() {
     q.close();
 }
 
-void TWorkPlan::WriEndTag() {
-    writeTag(true);
+bool TWorkPlan::WriEndTag() {
+    return writeTag(true);
 }
 
-void TWorkPlan::WriNotEndTag() {
-    writeTag(false);
+bool TWorkPlan::WriNotEndTag() {
+    return writeTag(false);
 }
 
-void TWorkPlan::writeTag(bool finished) {
-    ExecSqlChecked(
-        QStringLiteral("update workplan set finished=:f where id=:id and pmdm=:pmdm"), m_dm.ADOQueryComm,
-        {{QStringLiteral(":f"), finished}, {QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
+bool TWorkPlan::writeTag(bool finished) {
+    return ExecSqlChecked(QStringLiteral("update workplan set finished=:f where id=:id and pmdm=:pmdm"),
+                          m_dm.ADOQueryComm,
+                          {{QStringLiteral(":f"), finished},
+                           {QStringLiteral(":id"), fID},
+                           {QStringLiteral(":pmdm"), fPmdm}}) == kSuccess;
 }
 
 double TWorkPlan::GetLrsl(const QString& agxdm) {

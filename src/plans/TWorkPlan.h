@@ -15,8 +15,10 @@ public:
     // Reads the line: exactly one row gives fPmdm and famount; otherwise fPmdm
     // is cleared and famount is 0.
     void GetJhxx();
-    void WriEndTag();
-    void WriNotEndTag();
+    // Write the line's end tag; false (the error shown) when the database
+    // refused.
+    bool WriEndTag();
+    bool WriNotEndTag();
     // The quantity entered for one process of the line, paid or not, rounded
     // by RoundEnteredQuantity; 0 without records.
     double GetLrsl(const QString& agxdm);
@@ -30,7 +32,7 @@ public:
     double famount = 0;
 
 private:
-    void writeTag(bool finished);
+    bool writeTag(bool finished);
 
     TDataModule1& m_dm;
 };

@@ -1,6 +1,7 @@
 #include "QueryWindow.h"
 
 #include "DataGrid.h"
+#include "FilterSql.h"
 #include "LazyRows.h"
 #include "ListPane.h"
 #include "ModelRoles.h"
@@ -92,7 +93,31 @@ SqlParams QueryWindow::statementParams() const {
     return m_selectParams + m_conditions.params();
 }
 
+void QueryWindow::setOpeningSqlFilter(const QList<FilterField>& fields, const QString& title,
+                                      const QStringList& textFields) {
+    setOpeningFilter(fields, title);
+    m_openingFilterInSql = true;
+    m_openingFilterTextFields = textFields;
+}
+
 bool QueryWindow::open() {
+    if (m_openingFilterInSql) {
+        RowFilterProxy& proxy = *grid()->proxy();
+        if (!FilterDialog::run(this, proxy, m_openingFilter, m_openingFilterTitle))
+            return requery();
+        const QList<FieldCondition> typed = FilterDialog::appliedConditions(proxy);
+        if (const auto sql = FilterConditionsToSql(typed, m_openingFilterTextFields)) {
+            FilterDialog::clear(proxy);
+            for (qsizetype i = 0; i < sql->fragments().size(); ++i)
+                m_conditions.add(sql->fragments().at(i), i == 0 ? sql->params() : SqlParams());
+            return requery();
+        }
+        FilterDialog::clear(proxy);
+        if (!requery())
+            return false;
+        FilterDialog::apply(proxy, typed);
+        return refreshFooter();
+    }
     if (!requery())
         return false;
     if (m_hasOpeningFilter &&

@@ -67,6 +67,12 @@ public:
     void setConditionsPanel(QWidget* panel, QAbstractButton* queryButton, ConditionsReader read);
     // The filter dialog shown once the rows are first read.
     void setOpeningFilter(const QList<FilterField>& fields, const QString& title = {});
+    // The filter dialog shown before the rows are first read, for lists too
+    // long to read whole: what is typed narrows the statement in SQL with
+    // bound values (FilterConditionsToSql, with `textFields` its text-only
+    // columns); a condition beyond that filters the rows read instead.
+    void setOpeningSqlFilter(const QList<FilterField>& fields, const QString& title = {},
+                             const QStringList& textFields = {});
 
     // Reads the rows and the footer, then shows the opening filter. Errors
     // are shown and leave the list empty. False when it could not be read.
@@ -110,4 +116,6 @@ private:
     QList<FilterField> m_openingFilter;
     QString m_openingFilterTitle;
     bool m_hasOpeningFilter = false;
+    bool m_openingFilterInSql = false;
+    QStringList m_openingFilterTextFields;
 };

@@ -1,0 +1,107 @@
+#include "EntryPickLists.h"
+
+#include "DataGrid.h"
+#include "Messages.h"
+#include "PickDialog.h"
+#include "ShowErrors.h"
+#include "TDataModule1.h"
+#include "TZg.h"
+#include "TableModel.h"
+
+#include <QPushButton>
+
+namespace {
+
+// Asks as the employee maintenance does before an employee is deleted with
+// his records; the second choice deletes him, the third marks him as left.
+void deleteEmployee(WindowContext& context, TableModel& employees) {
+    Messages& messages = context.services.messages;
+    if (employees.currentRow() < 0)
+        return;
+    messages.show(
+        QStringLiteral("删除职工后，该职工的所有计件、计时、加班扣款明细也全部删除,如果要保留其工资数据，"
+                       "请勿删除，而是将其标为离职！"));
+    const int choice = messages.choose(
+        QStringLiteral("请慎重考虑后选择您要进行的操作!"),
+        {QStringLiteral("不，不删除，我还没有确定这样做。"),
+         QStringLiteral("是的，删除这个职工的所有信息，包括计件、计时、扣款加班等等工作量信息"),
+         QStringLiteral("不删除，但是将这名职工的状态改为离职。")},
+        QStringLiteral("警告:工资明细也将被删除!"));
+    if (choice == 1) {
+        TZg employee(context.dm);
+        employee.fxh = qint32(employees.value(QStringLiteral("xh")).toInt());
+        if (!employee.Del()) {
+            messages.show(QStringLiteral("删除失败!"));
+            return;
+        }
+    } else if (choice == 2) {
+        if (!runShowingErrors(messages, [&] {
+                employees.edit();
+                employees.setValue(QStringLiteral("zt"), QStringLiteral("离职"));
+                employees.post();
+            })) {
+            employees.cancel();
+            return;
+        }
+    } else {
+        return;
+    }
+    runShowingErrors(messages, [&] { employees.refresh(); });
+}
+
+std::optional<QString> pickFromTable(WindowContext& context, QWidget* parent, const QString& title,
+                                     const QString& table, const QString& where,
+                                     const QList<GridColumn>& columns, const QString& codeField,
+                                     const std::function<void(TableModel&)>& deleteRow) {
+    Messages& messages = context.services.messages;
+    TableModel rows(context.dm.ADOConnection1);
+    rows.setTable(table);
+    if (!where.isEmpty())
+        rows.setWhere(where);
+    if (!runShowingErrors(messages, [&] { rows.open(); }))
+        return std::nullopt;
+    PickDialog dialog(messages, &rows, columns, title, parent);
+    dialog.grid()->setReadOnly(false);
+    QObject::connect(dialog.addButton(QStringLiteral("新增"), QStringLiteral("PickAppend")),
+                     &QPushButton::clicked, &dialog, [&] {
+                         if (runShowingErrors(messages, [&] { rows.append(); }))
+                             dialog.grid()->moveToFirstEditableColumn();
+                     });
+    QObject::connect(dialog.addButton(QStringLiteral("删除"), QStringLiteral("PickDelete")),
+                     &QPushButton::clicked, &dialog, [&] { deleteRow(rows); });
+    dialog.setBeforeClose([&] {
+        if (rows.isEditing() && !runShowingErrors(messages, [&] { rows.post(); }))
+            rows.cancel();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString code = dialog.chosen(codeField).toString();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
+} // namespace
+
+std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent) {
+    return pickFromTable(context, parent, QStringLiteral("选择职工"), QStringLiteral("zgqk"),
+                         QStringLiteral("zt is null or zt<>'离职'"),
+                         {{QStringLiteral("bh"), QStringLiteral("编号"), 10},
+                          {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
+                          {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6},
+                          {QStringLiteral("xb"), QStringLiteral("性别"), 4},
+                          {QStringLiteral("sr"), QStringLiteral("出生日期"), 10},
+                          {QStringLiteral("gzsj"), QStringLiteral("聘用时间"), 10}},
+                         QStringLiteral("bh"),
+                         [&context](TableModel& rows) { deleteEmployee(context, rows); });
+}
+
+std::optional<QString> PickWorkshop(WindowContext& context, QWidget* parent) {
+    return pickFromTable(context, parent, QStringLiteral("选择车间"), QStringLiteral("chejian"), QString(),
+                         {{QStringLiteral("dm"), QStringLiteral("车间代码"), 8},
+                          {QStringLiteral("mc"), QStringLiteral("车间名称"), 16}},
+                         QStringLiteral("dm"), [&context](TableModel& rows) {
+                             if (rows.currentRow() >= 0)
+                                 runShowingErrors(context.services.messages, [&] { rows.deleteCurrent(); });
+                         });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QList>
+
+class QueryModel;
+struct WindowContext;
+class QObject;
+
+// The workshop and product lists the piece-work lists show names through:
+// each code column gets a drop-down of every workshop or product that shows
+// the name for the code.
+struct PieceWorkNameLists {
+    PieceWorkNameLists(WindowContext& context, QObject* owner);
+    QueryModel* workshops;
+    QueryModel* products;
+
+    GridColumn workshopName(const QString& field, const QString& title, int width) const;
+    GridColumn productName(const QString& field, const QString& title, int width) const;
+};

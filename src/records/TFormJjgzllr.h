@@ -1,0 +1,89 @@
+#pragma once
+
+#include "DbQuery.h"
+#include "EntryForm.h"
+#include "GridColumn.h"
+#include "WindowContext.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct PieceWorkEntry;
+
+// 计件工作量录入: one piece-work record at a time, checked against the plan.
+// The boxes look their codes up when the focus leaves them; after a save
+// the entry mode decides what stays filled and where the focus goes.
+class TFormJjgzllr : public EntryForm {
+    Q_OBJECT
+public:
+    enum class Mode { ByEmployee, ByProcess, Mixed };
+
+    TFormJjgzllr(WindowContext& context, QWidget* parent = nullptr);
+
+    Mode mode() const;
+    void Save();
+    // Clears what the entry mode does not keep and puts the focus where the
+    // next record starts.
+    void ResetEntry();
+    void ShowDayTotal();
+    void ShowPlanProgress();
+    // The work date with the time of day at which the window was opened.
+    QDateTime workDate() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString lookUpEmployee(const QString& number);
+    QString lookUpWorkshop(const QString& code);
+    QString lookUpPlan(const QString& code);
+    QString lookUpProduct(const QString& code);
+    void processChanged();
+    void showAmount();
+    void openTodaysEntries();
+    PieceWorkEntry entry() const;
+    QLineEdit* box(const QString& name, bool readOnly);
+    // The box with a "…" button beside it that opens its pick list.
+    QWidget* withPick(QLineEdit* box, const std::function<void()>& pick);
+    // Shows a pick list over `sql`; the chosen row's fields, or nothing.
+    std::optional<QVariantMap> pick(const QString& title, const QString& sql, const SqlParams& params,
+                                    const QList<GridColumn>& columns);
+
+    WindowContext& m_context;
+    QTime m_openedAt;
+    QRadioButton* m_byEmployee;
+    QRadioButton* m_byProcess;
+    QRadioButton* m_mixed;
+    QLineEdit* m_zgbh;
+    QLineEdit* m_xm;
+    QLineEdit* m_xb;
+    QLineEdit* m_xh;
+    QLineEdit* m_cjdm;
+    QLineEdit* m_cjmc;
+    QLineEdit* m_plan;
+    QLineEdit* m_pmdm;
+    QLineEdit* m_pm;
+    QLineEdit* m_jldw;
+    QLineEdit* m_gxdm;
+    QLineEdit* m_gxmc;
+    QDateEdit* m_date;
+    QLineEdit* m_planAmount;
+    QLineEdit* m_finishAmount;
+    QLineEdit* m_sysl;
+    QLineEdit* m_sl;
+    QLineEdit* m_dj;
+    QLineEdit* m_je;
+    QPushButton* m_save;
+    QLabel* m_tally;
+    // The plan line last taken from the plan list: its product goes with the
+    // plan code while the box keeps that code.
+    QString m_pickedPlan;
+    QString m_pickedProduct;
+};

@@ -1,0 +1,123 @@
+#include "TFormJjgzlrsh.h"
+
+#include "DataGrid.h"
+#include "DbError.h"
+#include "ListPane.h"
+#include "Messages.h"
+#include "PieceWorkListCommands.h"
+#include "QueryModel.h"
+#include "RecordNavigator.h"
+#include "ReviewCheck.h"
+#include "ShowErrors.h"
+#include "TDataModule1.h"
+#include "WaitCursor.h"
+
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+GridColumn named(QueryModel* list, const QString& field, const QString& title, int width) {
+    GridColumn column(field, title, width, true);
+    column.lookup.model = list;
+    column.lookup.codeField = QStringLiteral("dm");
+    column.lookup.showField = QStringLiteral("mc");
+    column.lookup.listFields = {{QStringLiteral("mc"), QStringLiteral("名称"), 16}};
+    return column;
+}
+
+} // namespace
+
+TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
+    : ListWindow(
+          context.services,
+          QStringLiteral("计件工资录入审核(用于审核录入数量是否超出计划数量，如果超出，则可能录入有误。)"),
+          parent),
+      m_context(context), m_lineModel(new QueryModel(context.dm.ADOConnection2, this)),
+      m_recordModel(new QueryModel(context.dm.ADOConnection1, this)),
+      m_products(new QueryModel(context.dm.ADOConnection1, this)),
+      m_workshops(new QueryModel(context.dm.ADOConnection1, this)) {
+    setObjectName(QStringLiteral("TFormJjgzlrsh"));
+    runShowingErrors(context.services.messages, [this] {
+        m_products->open(QStringLiteral("select dm, mc from pinming"));
+        m_products->fetchAll();
+        m_workshops->open(QStringLiteral("select dm, mc from chejian"));
+        m_workshops->fetchAll();
+    });
+    m_lines = addPane(m_lineModel, {{QStringLiteral("WorkPlanID"), QStringLiteral("计划代码"), 10},
+                                    named(m_products, QStringLiteral("pmdm"), QStringLiteral("品名"), 12),
+                                    {QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                                    {QStringLiteral("gxmc"), QStringLiteral("工序"), 10},
+                                    {QStringLiteral("jhsl"), QStringLiteral("计划数量"), 8},
+                                    {QStringLiteral("lrsl"), QStringLiteral("录入数量"), 8}});
+    m_lines->setHeading(QStringLiteral("录入数量超出计划数量的各生产计划"));
+    m_lines->grid()->setReadOnly(true);
+    m_records = addPane(m_recordModel,
+                        {{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10},
+                         {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
+                         {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18},
+                         named(m_workshops, QStringLiteral("车间代码"), QStringLiteral("车间代码"), 10),
+                         {QStringLiteral("数量"), QStringLiteral("数量"), 8},
+                         {QStringLiteral("单价"), QStringLiteral("单价"), 8},
+                         {QStringLiteral("金额"), QStringLiteral("金额"), 10},
+                         {QStringLiteral("有效标志"), QStringLiteral("有效标志"), 6},
+                         {QStringLiteral("操作人"), QStringLiteral("录入员"), 8},
+                         {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18}});
+    m_records->setHeading(QStringLiteral("对应的计件工资录入明细"));
+    m_records->grid()->setReadOnly(true);
+    m_records->grid()->setMultiSelect(true);
+    m_recordModel->setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
+    splitPanes(Qt::Horizontal, {1, 1});
+
+    m_lines->navigator()->setButtons(RecordNavigator::browseButtons());
+    m_records->navigator()->setButtons(RecordNavigator::browseButtons());
+    m_commands = new PieceWorkListCommands(
+        context, m_records->grid(), m_recordModel, [this] { loadRecords(); }, true, this);
+    connect(m_lines->navigator()->addButton(QStringLiteral("重新审核"), QStringLiteral("重新审核录入数量"),
+                                            QStringLiteral("BitBtnReview")),
+            &QToolButton::clicked, this, &TFormJjgzlrsh::review);
+    RecordNavigator* nav = m_records->navigator();
+    connect(
+        nav->addButton(QStringLiteral("修改&U"), QStringLiteral("修改当前记录"), QStringLiteral("BitBtnXg")),
+        &QToolButton::clicked, m_commands, &PieceWorkListCommands::correctCurrent);
+    connect(nav->addButton(QStringLiteral("删除&D"), QStringLiteral("删除选中的记录"),
+                           QStringLiteral("BitBtnDel")),
+            &QToolButton::clicked, m_commands, &PieceWorkListCommands::deleteSelected);
+    connect(m_records->grid(), &DataGrid::doubleClicked, m_commands, &PieceWorkListCommands::correctCurrent);
+    connect(m_lines->grid(), &DataGrid::currentRowChanged, this, &TFormJjgzlrsh::loadRecords);
+    QTimer::singleShot(0, this, &TFormJjgzlrsh::review);
+}
+
+void TFormJjgzlrsh::review() {
+    WaitCursor wait;
+    runShowingErrors(m_context.services.messages, [this] {
+        WriteErrorWorkPlan(m_context.dm.ADOConnection2,
+                           FindOverRecordedProcesses(m_context.dm.ADOConnection1));
+    });
+    loadLines();
+}
+
+void TFormJjgzlrsh::loadLines() {
+    runShowingErrors(m_context.services.messages, [this] {
+        m_lineModel->open(QStringLiteral("select * from errorworkplan"));
+        m_lineModel->fetchAll();
+    });
+    if (m_lines->grid()->rowCount() > 0)
+        m_lines->grid()->setCurrentRow(0);
+    loadRecords();
+}
+
+void TFormJjgzlrsh::loadRecords() {
+    DataGrid* lines = m_lines->grid();
+    const int row = lines->currentRow();
+    runShowingErrors(m_context.services.messages, [&] {
+        // The detail narrows by product as well, so the records of another
+        // product of the plan with the same process code stay out.
+        m_recordModel->open(
+            QStringLiteral("select * from v_jjgzl where 生产计划代码=:id and 品名代码=:pmdm "
+                           "and 工序代码=:gxdm"),
+            {{QStringLiteral(":id"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("WorkPlanID"))},
+             {QStringLiteral(":pmdm"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("pmdm"))},
+             {QStringLiteral(":gxdm"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("gxdm"))}});
+    });
+}
