@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "DateText.h"
 #include "DbError.h"
+#include "EmployeeDeletion.h"
 #include "EnterMovesFocus.h"
 #include "GridExport.h"
 #include "GridPrinter.h"
@@ -379,23 +380,15 @@ void TFormZgqkwh::deleteEmployee() {
     if (!m_employees->isOpen() || m_employees->currentRow() < 0)
         return;
     Messages& messages = services().messages;
-    messages.show(
-        QStringLiteral("删除职工后，该职工的所有计件、计时、加班扣款明细也全部删除,如果要保留其工资数据，请"
-                       "勿删除，而是将其标为离职！"));
-    const int choice = messages.choose(
-        QStringLiteral("请慎重考虑后选择您要进行的操作!"),
-        {QStringLiteral("不，不删除，我还没有确定这样做。"),
-         QStringLiteral("是的，删除这个职工的所有信息，包括计件、计时、扣款加班等等工作量信息"),
-         QStringLiteral("不删除，但是将这名职工的状态改为离职。")},
-        QStringLiteral("警告:工资明细也将被删除!"));
-    if (choice == 1) {
+    const EmployeeDeleteChoice choice = AskHowToDeleteEmployee(messages);
+    if (choice == EmployeeDeleteChoice::DeleteWithRecords) {
         TZg employee(m_context.dm);
         employee.fxh = qint32(m_employees->currentKey().toLongLong());
         if (employee.Del())
             reopen();
         else
             messages.show(QStringLiteral("删除失败!"));
-    } else if (choice == 2) {
+    } else if (choice == EmployeeDeleteChoice::MarkAsLeft) {
         runShowingErrors(messages, [this] {
             m_employees->setValue(kStatus, kLeft);
             m_employees->post();

@@ -1,6 +1,7 @@
 #include "EntryPickLists.h"
 
 #include "DataGrid.h"
+#include "EmployeeDeletion.h"
 #include "Messages.h"
 #include "PickDialog.h"
 #include "ShowErrors.h"
@@ -12,29 +13,21 @@
 
 namespace {
 
-// Asks as the employee maintenance does before an employee is deleted with
-// his records; the second choice deletes him, the third marks him as left.
+// Deletes the employee with his records or marks him as left, as the clerk
+// chooses when asked.
 void deleteEmployee(WindowContext& context, TableModel& employees) {
     Messages& messages = context.services.messages;
     if (employees.currentRow() < 0)
         return;
-    messages.show(
-        QStringLiteral("删除职工后，该职工的所有计件、计时、加班扣款明细也全部删除,如果要保留其工资数据，"
-                       "请勿删除，而是将其标为离职！"));
-    const int choice = messages.choose(
-        QStringLiteral("请慎重考虑后选择您要进行的操作!"),
-        {QStringLiteral("不，不删除，我还没有确定这样做。"),
-         QStringLiteral("是的，删除这个职工的所有信息，包括计件、计时、扣款加班等等工作量信息"),
-         QStringLiteral("不删除，但是将这名职工的状态改为离职。")},
-        QStringLiteral("警告:工资明细也将被删除!"));
-    if (choice == 1) {
+    const EmployeeDeleteChoice choice = AskHowToDeleteEmployee(messages);
+    if (choice == EmployeeDeleteChoice::DeleteWithRecords) {
         TZg employee(context.dm);
         employee.fxh = qint32(employees.value(QStringLiteral("xh")).toInt());
         if (!employee.Del()) {
             messages.show(QStringLiteral("删除失败!"));
             return;
         }
-    } else if (choice == 2) {
+    } else if (choice == EmployeeDeleteChoice::MarkAsLeft) {
         if (!runShowingErrors(messages, [&] {
                 employees.edit();
                 employees.setValue(QStringLiteral("zt"), QStringLiteral("离职"));
