@@ -5,13 +5,11 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "EmployeeIdentity.h"
-#include "SqlErrorTranslator.h"
+#include "RowByRowInsert.h"
 #include "Worksheet.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace EmployeeImport {
 
@@ -127,21 +125,7 @@ Result importEmployees(DbConnection& connection, const Worksheet& sheet, const L
     const QString insert = insertStatement();
 
     Transaction transaction(connection);
-    // Prepared once for the whole sheet: preparing anew for every row cost
-    // more than inserting it.
-    QSqlDatabase db = connection.database();
-    QSqlQuery query(db);
-    QSqlQuery savepoint(db);
-    QSqlQuery release(db);
-    QSqlQuery rollback(db);
-    if (!query.prepare(insert) || !savepoint.prepare(QStringLiteral("SAVEPOINT import_employee")) ||
-        !release.prepare(QStringLiteral("RELEASE import_employee")) ||
-        !rollback.prepare(QStringLiteral("ROLLBACK TO import_employee")))
-        throw DbError(db.lastError().text());
-    const auto run = [](QSqlQuery& q) {
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-    };
+    RowByRowInsert inserts(connection, insert);
 
     for (int row = layout.firstRow; row <= sheet.rowCount(); ++row) {
         std::array<QString, kTargetCount> cells;
@@ -193,27 +177,19 @@ Result importEmployees(DbConnection& connection, const Worksheet& sheet, const L
         SqlParams params;
         for (int t = 0; t < kTargetCount; ++t)
             params.append({QLatin1Char(':') + QString::fromLatin1(kTargets[t].column), values[size_t(t)]});
-        run(savepoint);
-        for (const auto& [name, value] : params)
-            query.bindValue(name, value);
-        if (query.exec()) {
-            run(release);
-            ++result.imported;
-            if (!identity.warning.isEmpty()) {
-                note.reason = QStringLiteral("已导入，但") + identity.warning;
-                note.imported = true;
-                result.notes.append(note);
-            }
+        if (const std::optional<DbError> failure = inserts.insert(params)) {
+            note.reason =
+                failure->kind() == DbError::Kind::DuplicateValue ? kDuplicateNumber : failure->text();
+            ++result.refused;
+            result.notes.append(note);
             continue;
         }
-        const QSqlError error = query.lastError();
-        query.finish();
-        const DbError failure = translateSqlError(connection, insert, params, error);
-        run(rollback);
-        run(release);
-        note.reason = failure.kind() == DbError::Kind::DuplicateValue ? kDuplicateNumber : failure.text();
-        ++result.refused;
-        result.notes.append(note);
+        ++result.imported;
+        if (!identity.warning.isEmpty()) {
+            note.reason = QStringLiteral("已导入，但") + identity.warning;
+            note.imported = true;
+            result.notes.append(note);
+        }
     }
     transaction.commit();
     return result;

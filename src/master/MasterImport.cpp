@@ -5,11 +5,8 @@
 #include "DbQuery.h"
 #include "Money.h"
 #include "NumberText.h"
-#include "SqlErrorTranslator.h"
+#include "RowByRowInsert.h"
 #include "Worksheet.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -28,21 +25,7 @@ Result importRows(DbConnection& connection, const Worksheet& sheet, const QStrin
                   const std::function<QString(const DbError&)>& reasonFor) {
     Result result;
     Transaction transaction(connection);
-    // The statements are prepared once for the whole sheet: preparing them
-    // anew for every row cost more than inserting it.
-    QSqlDatabase db = connection.database();
-    QSqlQuery query(db);
-    QSqlQuery savepoint(db);
-    QSqlQuery release(db);
-    QSqlQuery rollback(db);
-    if (!query.prepare(insert) || !savepoint.prepare(QStringLiteral("SAVEPOINT import_row")) ||
-        !release.prepare(QStringLiteral("RELEASE import_row")) ||
-        !rollback.prepare(QStringLiteral("ROLLBACK TO import_row")))
-        throw DbError(db.lastError().text());
-    const auto run = [](QSqlQuery& q) {
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-    };
+    RowByRowInsert inserts(connection, insert);
     const QList<QStringList> rows = dataRows(sheet);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList& cells = rows[i];
@@ -53,22 +36,10 @@ Result importRows(DbConnection& connection, const Worksheet& sheet, const QStrin
             result.failures.append({sheetRow, cells, refused});
             continue;
         }
-        run(savepoint);
-        for (const auto& [name, value] : params)
-            query.bindValue(name, DbQuery::toBindable(value));
-        if (query.exec()) {
-            run(release);
+        if (const std::optional<DbError> failure = inserts.insert(params))
+            result.failures.append({sheetRow, cells, reasonFor(*failure)});
+        else
             ++result.inserted;
-        } else {
-            const QSqlError error = query.lastError();
-            query.finish();
-            // The data layer names the kind of failure (it may re-run the
-            // statement inside a savepoint of its own to learn which table).
-            const DbError failure = translateSqlError(connection, insert, params, error);
-            run(rollback);
-            run(release);
-            result.failures.append({sheetRow, cells, reasonFor(failure)});
-        }
     }
     transaction.commit();
     return result;
