@@ -8,9 +8,13 @@
 #include "UiServices.h"
 
 #include <QCompleter>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
 
@@ -124,4 +128,22 @@ void RecordEntryBoxes::clearEmployee() {
     m_name->clear();
     m_sex->clear();
     m_serial->clear();
+}
+
+QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
+                            QWidget* form) {
+    amount->setObjectName(QStringLiteral("EditJe"));
+    amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), amount));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    date->setObjectName(QStringLiteral("DateGzrq"));
+    date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    date->setCalendarPopup(true);
+    remark->setObjectName(QStringLiteral("MemoBz"));
+    remark->setTabChangesFocus(true);
+    remark->setMaximumHeight(remark->fontMetrics().height() * remarkLines);
+    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), form);
+    hint->setObjectName(QStringLiteral("Hint"));
+    hint->setStyleSheet(QStringLiteral("color: red;"));
+    return hint;
 }

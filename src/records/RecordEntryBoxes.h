@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QDateTimeEdit;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 class TDataModule1;
@@ -53,3 +56,10 @@ private:
     QWidget* m_employeeRow;
     QWidget* m_workshopRow;
 };
+
+// Sets up the details of a deduction or overtime entry, single or batch: the
+// amount takes digits, a minus sign and a decimal point only; the work date
+// has a calendar; the remark is `remarkLines` high and Tab leaves it. Returns
+// the red hint that deductions are entered as negative amounts.
+QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
+                            QWidget* form);

@@ -22,20 +22,7 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
       m_boxes(context.dm, context.services, this), m_amount(new QLineEdit(this)),
       m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)), m_remark(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("TFormKkjblr"));
-    m_amount->setObjectName(QStringLiteral("EditJe"));
-    // Digits, a minus sign and a decimal point only.
-    m_amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), m_amount));
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_date->setObjectName(QStringLiteral("DateGzrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    m_date->setCalendarPopup(true);
-    m_remark->setObjectName(QStringLiteral("MemoBz"));
-    m_remark->setTabChangesFocus(true);
-    m_remark->setMaximumHeight(m_remark->fontMetrics().height() * 5);
-    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), this);
-    hint->setObjectName(QStringLiteral("Hint"));
-    hint->setStyleSheet(QStringLiteral("color: red;"));
+    QLabel* hint = SetUpDeductionBoxes(m_amount, m_date, m_remark, 5, this);
 
     auto* save = new QPushButton(QStringLiteral("保存&S"), this);
     save->setObjectName(QStringLiteral("Save"));

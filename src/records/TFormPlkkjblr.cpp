@@ -5,6 +5,7 @@
 #include "EmployeeSelectionPanel.h"
 #include "KkjbRecord.h"
 #include "Messages.h"
+#include "RecordEntryBoxes.h"
 #include "TDataModule1.h"
 
 #include <QApplication>
@@ -35,19 +36,7 @@ TFormPlkkjblr::TFormPlkkjblr(WindowContext& context, QWidget* parent)
                         EmployeeSelectionPanel::SelectAll | EmployeeSelectionPanel::SelectNone |
                         EmployeeSelectionPanel::ByWorkshop | EmployeeSelectionPanel::ByNumber);
 
-    m_amount->setObjectName(QStringLiteral("EditJe"));
-    // Digits, a minus sign and a decimal point only.
-    m_amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), m_amount));
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_date->setObjectName(QStringLiteral("DateGzrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    m_date->setCalendarPopup(true);
-    m_remark->setObjectName(QStringLiteral("MemoBz"));
-    m_remark->setTabChangesFocus(true);
-    m_remark->setMaximumHeight(m_remark->fontMetrics().height() * 4);
-    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), this);
-    hint->setStyleSheet(QStringLiteral("color: red;"));
+    QLabel* hint = SetUpDeductionBoxes(m_amount, m_date, m_remark, 4, this);
 
     auto* details = new QGroupBox(QStringLiteral("本次扣款加班录入详情"), this);
     details->setObjectName(QStringLiteral("GroupDetails"));
