@@ -1,5 +1,6 @@
 #include "RecordEntryBoxes.h"
 
+#include "EntryForm.h"
 #include "QueryModel.h"
 #include "ShowErrors.h"
 #include "TCj.h"
@@ -9,14 +10,17 @@
 
 #include <QCompleter>
 #include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -146,4 +150,34 @@ QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEd
     hint->setObjectName(QStringLiteral("Hint"));
     hint->setStyleSheet(QStringLiteral("color: red;"));
     return hint;
+}
+
+void RecordEntryBoxes::lookUpOnLeaving(EntryForm& form) {
+    form.setLookUp(m_employee, [this](const QString&) {
+        lookUpEmployee();
+        return QString();
+    });
+    form.setLookUp(m_workshop, [this](const QString&) {
+        lookUpWorkshop();
+        return QString();
+    });
+}
+
+void LayOutEntryColumn(QBoxLayout* content, QFormLayout* form, const QList<QPushButton*>& buttons,
+                       QWidget* owner) {
+    // The boxes keep a readable width when the window is made wide.
+    auto* boxes = new QWidget(owner);
+    auto* boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->setContentsMargins(0, 0, 0, 0);
+    boxesLayout->addLayout(form);
+    boxes->setMaximumWidth(560);
+    content->addWidget(boxes);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    boxesLayout->addLayout(row);
+    content->addStretch();
 }

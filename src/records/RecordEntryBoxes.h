@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class EntryForm;
 class QDateTimeEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
+class QBoxLayout;
 class QWidget;
 class TDataModule1;
 class UiServices;
@@ -42,6 +47,8 @@ public:
     qint32 currentSerial();
     // Empties the employee number, name, sex and serial.
     void clearEmployee();
+    // Makes `form` look the employee and the workshop up when their boxes are left.
+    void lookUpOnLeaving(EntryForm& form);
 
 private:
     TDataModule1& m_dm;
@@ -63,3 +70,8 @@ private:
 // the red hint that deductions are entered as negative amounts.
 QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
                             QWidget* form);
+
+// Lays an entry's boxes into `content` at a readable width, with its buttons
+// in a row under them on the right, none of them a default button.
+void LayOutEntryColumn(QBoxLayout* content, QFormLayout* form, const QList<QPushButton*>& buttons,
+                       QWidget* owner);

@@ -59,21 +59,7 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     form->addRow(QStringLiteral("工作时间(小时)"), m_hours);
     form->addRow(QStringLiteral("每小时工资"), m_wage);
     form->addRow(QStringLiteral("金额"), m_amount);
-    // The boxes keep a readable width when the window is made wide.
-    auto* boxes = new QWidget(this);
-    auto* boxesLayout = new QVBoxLayout(boxes);
-    boxesLayout->setContentsMargins(0, 0, 0, 0);
-    boxesLayout->addLayout(form);
-    boxes->setMaximumWidth(560);
-    contentLayout()->addWidget(boxes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_save, cancel, browse, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    boxesLayout->addLayout(buttons);
-    contentLayout()->addStretch();
+    LayOutEntryColumn(contentLayout(), form, {m_save, cancel, browse, close}, this);
     setTabOrder(m_boxes.employee(), m_boxes.workshop());
     setTabOrder(m_boxes.workshop(), m_date);
     setTabOrder(m_date, m_remark);
@@ -81,14 +67,7 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     setTabOrder(m_hours, m_wage);
     setTabOrder(m_wage, m_save);
 
-    setLookUp(m_boxes.employee(), [this](const QString&) {
-        m_boxes.lookUpEmployee();
-        return QString();
-    });
-    setLookUp(m_boxes.workshop(), [this](const QString&) {
-        m_boxes.lookUpWorkshop();
-        return QString();
-    });
+    m_boxes.lookUpOnLeaving(*this);
     addSaveCheck([this] { return !m_hours->text().trimmed().isEmpty(); }, QStringLiteral("请录入工作时间!"),
                  m_hours);
     addSaveCheck([this] { return !m_wage->text().trimmed().isEmpty(); }, QStringLiteral("请录入每小时工资!"),

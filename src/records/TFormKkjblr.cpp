@@ -41,35 +41,14 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     form->addRow(QStringLiteral("工作日期"), m_date);
     form->addRow(QStringLiteral("备注"), m_remark);
     form->addRow(QString(), hint);
-    // The boxes keep a readable width when the window is made wide.
-    auto* boxes = new QWidget(this);
-    auto* boxesLayout = new QVBoxLayout(boxes);
-    boxesLayout->setContentsMargins(0, 0, 0, 0);
-    boxesLayout->addLayout(form);
-    boxes->setMaximumWidth(560);
-    contentLayout()->addWidget(boxes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {save, cancel, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    boxesLayout->addLayout(buttons);
-    contentLayout()->addStretch();
+    LayOutEntryColumn(contentLayout(), form, {save, cancel, close}, this);
     setTabOrder(m_boxes.employee(), m_boxes.workshop());
     setTabOrder(m_boxes.workshop(), m_amount);
     setTabOrder(m_amount, m_date);
     setTabOrder(m_date, m_remark);
     setTabOrder(m_remark, save);
 
-    setLookUp(m_boxes.employee(), [this](const QString&) {
-        m_boxes.lookUpEmployee();
-        return QString();
-    });
-    setLookUp(m_boxes.workshop(), [this](const QString&) {
-        m_boxes.lookUpWorkshop();
-        return QString();
-    });
+    m_boxes.lookUpOnLeaving(*this);
     addSaveCheck([this] { return !m_amount->text().trimmed().isEmpty(); }, QStringLiteral("请录入金额!"),
                  m_amount);
     // An unknown number would store a record no list shows and no wage pays.
