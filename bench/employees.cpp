@@ -12,6 +12,7 @@
 // different picture for each employee), in one transaction.
 #include "AppState.h"
 #include "BatchSelection.h"
+#include "BenchSupport.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -44,20 +45,8 @@
 
 namespace {
 
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
+using bench::residentKb;
 
 // A portrait-like picture: a background gradient, a head and shoulders, and
 // fine noise, as a camera photo has, so that it compresses like one.

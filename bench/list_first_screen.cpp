@@ -9,6 +9,7 @@
 // run meets cold toolkit caches (fonts, glyphs of the names shown, styles) that
 // a running program has warm; the later runs show what a clerk waits for when
 // opening the list.
+#include "BenchSupport.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FileDialogs.h"
@@ -31,16 +32,8 @@
 
 namespace {
 
-// Resident memory of this process in kB.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using bench::median;
+using bench::residentKb;
 
 const QString kSql = QStringLiteral("select * from v_jjgzl");
 
@@ -102,11 +95,6 @@ Opening openListWindow(TDataModule1& dm, UiServices& services, bool footer) {
     o.rowsLoaded = window.model()->rowCount();
     o.memoryKb = residentKb() - before;
     return o;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace

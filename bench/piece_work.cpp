@@ -12,6 +12,7 @@
 //
 //   bench_piece_work PROGRAM_FOLDER [--password P] [--runs N]
 #include "AppState.h"
+#include "BenchSupport.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -40,21 +41,8 @@
 
 namespace {
 
-QString argument(const QStringList& args, const QString& name, const QString& fallback) {
-    const int i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
-}
-
-double best(int runs, const std::function<void()>& step) {
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
+using bench::argument;
+using bench::best;
 
 void report(const char* what, double ours, double bare) {
     std::printf("%-58s %9.1f ms  bare %9.1f ms  ratio %.2f\n", what, ours, bare, ours / bare);

@@ -5,6 +5,7 @@
 //
 //   bench_plans ACCOUNT.mdb [--password P] [--runs N]
 #include "AppState.h"
+#include "BenchSupport.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -31,22 +32,8 @@
 
 namespace {
 
-QString argument(const QStringList& args, const QString& name, const QString& fallback) {
-    const int i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
-}
-
-// The fastest of `runs` runs, in milliseconds.
-double best(int runs, const std::function<void()>& step) {
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
+using bench::argument;
+using bench::best;
 
 } // namespace
 

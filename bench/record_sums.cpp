@@ -3,6 +3,7 @@
 // record views) against one GROUP BY over the same records, in one run.
 //
 //   bench_record_sums ACCOUNT.mdb [--password P] [--from yyyy-MM-dd] [--to yyyy-MM-dd]
+#include "BenchSupport.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "Messages.h"
@@ -15,14 +16,11 @@
 
 namespace {
 
+using bench::argument;
+
 struct Totals {
     Money piece, time, deduction;
 };
-
-QString argument(const QStringList& args, const QString& name, const QString& fallback) {
-    const int i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
-}
 
 void printPlan(DbQuery& q, const QString& sql, const SqlParams& params) {
     OpenSql(QStringLiteral("explain query plan ") + sql, q, params);
