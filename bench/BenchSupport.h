@@ -2,6 +2,11 @@
 
 // What the benchmarks share: command-line values, timings and memory.
 
+#include "AppState.h"
+#include "IniFile.h"
+#include "Installation.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -45,6 +50,22 @@ inline long residentKb() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// The current account set and the database password of a program folder,
+// read from its jjgz.ini the way the program reads them.
+struct InstallationFiles {
+    QString accountFile;
+    QString password;
+};
+inline InstallationFiles readInstallation(const QString& folder) {
+    AppState state;
+    state.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    IniFile ini(state.iniPath());
+    ini.load();
+    state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
+    return {accountFilePath(state), ini.value(QStringLiteral("DataBase"), QStringLiteral("Password"),
+                                              Installation::kDefaultDatabasePassword)};
 }
 
 } // namespace bench

@@ -4,6 +4,7 @@
 // database is a copy of the clean account set of an installation folder.
 //
 //   bench_import_employees INSTALLATION_FOLDER
+#include "BenchSupport.h"
 #include "DbQuery.h"
 #include "EmployeeImport.h"
 #include "ExcelWorkbook.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ConsoleMessages messages;
-    TDataModule1 dm(messages, Setup::kDefaultDatabasePassword);
+    TDataModule1 dm(messages, bench::readInstallation(QString::fromLocal8Bit(argv[1])).password);
     try {
         dm.openDatabase(dm.ADOConnection1, account);
         {

@@ -4,6 +4,7 @@
 // the clean account set of an installation folder.
 //
 //   bench_import_processes INSTALLATION_FOLDER
+#include "BenchSupport.h"
 #include "DbQuery.h"
 #include "ExcelWorkbook.h"
 #include "MasterImport.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ConsoleMessages messages;
-    TDataModule1 dm(messages, Setup::kDefaultDatabasePassword);
+    TDataModule1 dm(messages, bench::readInstallation(QString::fromLocal8Bit(argv[1])).password);
     try {
         dm.openDatabase(dm.ADOConnection1, account);
         {

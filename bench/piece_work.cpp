@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -59,16 +58,15 @@ int main(int argc, char** argv) {
     }
     const int runs = std::max(1, argument(args, QStringLiteral("--runs"), QStringLiteral("3")).toInt());
     const QDir folder(args.at(1));
-    const QString account = QSettings(folder.filePath(QStringLiteral("jjgz.ini")), QSettings::IniFormat)
-                                .value("Account/File")
-                                .toString();
+    const bench::InstallationFiles installation = bench::readInstallation(folder.path());
+    const QString account = installation.accountFile;
     ConsoleMessages messages;
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
     AppState state;
     state.operatorName = QStringLiteral("测速");
-    TDataModule1 dm(messages, argument(args, QStringLiteral("--password"), QStringLiteral("pkelmov735y")));
+    TDataModule1 dm(messages, argument(args, QStringLiteral("--password"), installation.password));
     try {
         dm.openDatabase(dm.ADOConnection1, account);
         dm.openDatabase(dm.ADOConnection2, folder.filePath(QStringLiteral("db.mdb")));
