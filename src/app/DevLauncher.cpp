@@ -58,11 +58,9 @@ int main(int argc, char** argv) {
         return 1;
     TDataModule1 dm(messages, password);
     try {
-        // The system database holds the batch windows' employee selection.
-        dm.openDatabase(dm.ADOConnection2, home + Installation::kSystemDatabaseFileName);
-        dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
         // The work tables of batch windows and reviews live in the system database.
         dm.openDatabase(dm.ADOConnection2, home + Installation::kSystemDatabaseFileName);
+        dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
     } catch (const DbError& e) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
         return 1;
