@@ -1,5 +1,6 @@
 #include "PieceWorkWindows.h"
 
+#include "TFormGjcs.h"
 #include "TFormJjgzlcx.h"
 #include "TFormJjgzldrll.h"
 #include "TFormJjgzllr.h"
@@ -24,6 +25,8 @@ void registerPieceWorkWindows(WindowCatalogue& catalogue) {
                    make<TFormJjgzlrsh>()});
     catalogue.add({QStringLiteral("TFormJjgzlcx"), QStringLiteral("ActionJjgzlcx"), Presentation::Docked,
                    make<TFormJjgzlcx>()});
+    catalogue.add(
+        {QStringLiteral("TFormGjcs"), QStringLiteral("ActionRedo"), Presentation::Modal, make<TFormGjcs>()});
     // Opened by the entry window.
     catalogue.add(
         {QStringLiteral("TFormJjgzldrll"), QString(), Presentation::Docked, make<TFormJjgzldrll>()});

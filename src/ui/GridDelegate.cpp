@@ -42,7 +42,8 @@ QString firstLine(const QString& text) {
 
 } // namespace
 
-LookupCombo::LookupCombo(const GridLookup& lookup, int charWidth, QWidget* parent) : QComboBox(parent) {
+LookupCombo::LookupCombo(const GridLookup& lookup, int charWidth, QWidget* parent)
+    : QComboBox(parent), m_lookup(lookup), m_charWidth(charWidth) {
     auto* list = new QTableView(this);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -51,18 +52,26 @@ LookupCombo::LookupCombo(const GridLookup& lookup, int charWidth, QWidget* paren
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(lookup.model);
     setView(list);
-    setModelColumn(std::max(0, fieldColumn(lookup.model, lookup.codeField)));
+    showListFields();
+    // A list read again loses the view's column set-up with its reset.
+    connect(lookup.model, &QAbstractItemModel::modelReset, this, &LookupCombo::showListFields);
+}
+
+void LookupCombo::showListFields() {
+    auto* list = qobject_cast<QTableView*>(view());
+    QAbstractItemModel* model = m_lookup.model;
+    setModelColumn(std::max(0, fieldColumn(model, m_lookup.codeField)));
     int width = 0;
-    for (int c = 0; c < lookup.model->columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         list->setColumnHidden(c, true);
-    for (const auto& lc : lookup.listFields) {
-        const int c = fieldColumn(lookup.model, lc.field);
+    for (const auto& lc : m_lookup.listFields) {
+        const int c = fieldColumn(model, lc.field);
         if (c < 0)
             continue;
         list->setColumnHidden(c, false);
-        list->setColumnWidth(c, lc.widthChars * charWidth + 12);
-        lookup.model->setHeaderData(c, Qt::Horizontal, lc.title, Qt::DisplayRole);
-        width += lc.widthChars * charWidth + 12;
+        list->setColumnWidth(c, lc.widthChars * m_charWidth + 12);
+        model->setHeaderData(c, Qt::Horizontal, lc.title, Qt::DisplayRole);
+        width += lc.widthChars * m_charWidth + 12;
     }
     list->setMinimumWidth(std::min(width + 30, 900));
 }

@@ -17,6 +17,14 @@ public:
     void showPopup() override;
 signals:
     void popupClosed(int lookupRow);
+
+private:
+    // Shows the lookup's list fields with their titles and widths, and holds
+    // the code field in the box.
+    void showListFields();
+
+    GridLookup m_lookup;
+    int m_charWidth;
 };
 
 // Paints row colours, shows lookup names in place of codes and edits lookup

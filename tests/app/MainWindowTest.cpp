@@ -234,7 +234,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionJjgzlxg", "计件工作量修改", Opens},
         {"ActionDyjjjgp", "打印记工票", NotYet},
         {"ActionJjjgpbd", "计件加工票补打", NotYet},
-        {"ActionRedo", "工价重算", NotYet},
+        {"ActionRedo", "工价重算", Opens},
         {"ActionJsgzllr", "计时工作量录入", Opens},
         {"ActionJsgzlxg", "计时工作量修改", Opens},
         {"ActionDyjsgzlp", "打印记工票", NotYet},
