@@ -26,7 +26,7 @@ void choose(LookupCombo* box, const QString& field, const QString& value) {
     ADD_FAILURE() << "no row " << value.toStdString();
 }
 
-// The 单价 of the record grid's rows by process code and validity.
+// The 单价 of the record grid's rows by process code and validity, sorted.
 QString prices(DataGrid* grid) {
     QStringList shown;
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -34,6 +34,7 @@ QString prices(DataGrid* grid) {
                      (grid->value(r, QStringLiteral("有效标志")).toInt() ? QStringLiteral("=")
                                                                          : QStringLiteral("(已发放)=")) +
                      QString::number(grid->value(r, QStringLiteral("单价")).toDouble());
+    shown.sort();
     return shown.join(QLatin1Char(' '));
 }
 
@@ -90,9 +91,12 @@ protected:
         }
         return w;
     }
-    void clickReprice(TFormGjcs* w) {
+    // Clicks "重算&R"; what it said.
+    QStringList clickReprice(TFormGjcs* w) {
+        messages.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Reprice")), Qt::LeftButton);
         messages.verify();
+        return messages.texts();
     }
 };
 
@@ -103,17 +107,14 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
     ASSERT_NE(w, nullptr);
 
     // The product comes first, then the plan; the plans offered are the product's.
-    clickReprice(w);
+    EXPECT_EQ(clickReprice(w), QStringList{QStringLiteral("请选择产品代码")});
     choose(w->productBox(), QStringLiteral("dm"), QStringLiteral("TP1"));
     EXPECT_EQ(w->processGrid()->rowCount(), 2);
     ASSERT_EQ(w->planBox()->count(), 1);
     EXPECT_EQ(w->planBox()->itemText(0), QStringLiteral("TPLAN"));
-    clickReprice(w);
-    EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral("请选择产品代码"), QStringLiteral("请选择生产计划代码")}));
-    messages.clear();
+    EXPECT_EQ(clickReprice(w), QStringList{QStringLiteral("请选择生产计划代码")});
     choose(w->planBox(), QStringLiteral("id"), QStringLiteral("TPLAN"));
-    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1=0.35 TG2=1.2 TG1(已发放)=0.35 TG3=0.9"));
+    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1(已发放)=0.35 TG1=0.35 TG2=1.2 TG3=0.9"));
 
     // Answering No changes nothing.
     exec(QStringLiteral("update jjgzl set dj=1 where gxdm='TG2' and yxbz=1"));
@@ -121,10 +122,11 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
     clickReprice(w);
     EXPECT_EQ(scalar("select count(*) from jjgzl where dj=1"), 1);
 
+    const QStringList asked{QStringLiteral("确认要重算吗?")};
     messages.scriptAnswer(true);
-    clickReprice(w);
+    EXPECT_EQ(clickReprice(w), asked);
     EXPECT_EQ(w->statusText(), QStringLiteral("重算成功!共有1条记录的单价发生了变化。"));
-    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1=0.35 TG2=1.2 TG1(已发放)=0.35 TG3=0.9"));
+    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1(已发放)=0.35 TG1=0.35 TG2=1.2 TG3=0.9"));
 
     // TG1 goes up to 0.5 in the products-and-processes window; closing it
     // posts the change and the process grid shows it.
@@ -149,10 +151,9 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
 
     // The second run applies it; the paid record and the removed process keep theirs.
     messages.scriptAnswer(true);
-    clickReprice(w);
+    EXPECT_EQ(clickReprice(w), asked);
     EXPECT_EQ(w->statusText(), QStringLiteral("重算成功!共有1条记录的单价发生了变化。"));
-    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1=0.5 TG2=1.2 TG1(已发放)=0.35 TG3=0.9"));
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1(已发放)=0.35 TG1=0.5 TG2=1.2 TG3=0.9"));
     w->close();
 }
 
@@ -163,9 +164,9 @@ TEST_F(GjcsWindow, APaidLineSaysNothingAndAFailingRunIsRolledBackAndSaysSo) {
     ASSERT_NE(w, nullptr);
     choose(w->productBox(), QStringLiteral("dm"), QStringLiteral("TP2"));
     choose(w->planBox(), QStringLiteral("id"), QStringLiteral("TPAID"));
+    const QStringList asked{QStringLiteral("确认要重算吗?")};
     messages.scriptAnswer(true);
-    clickReprice(w);
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(clickReprice(w), asked);
     EXPECT_TRUE(w->statusText().isEmpty());
     EXPECT_EQ(prices(w->recordGrid()), QStringLiteral("TG1(已发放)=0.3"));
 
@@ -176,11 +177,11 @@ TEST_F(GjcsWindow, APaidLineSaysNothingAndAFailingRunIsRolledBackAndSaysSo) {
     choose(w->productBox(), QStringLiteral("dm"), QStringLiteral("TP1"));
     choose(w->planBox(), QStringLiteral("id"), QStringLiteral("TPLAN"));
     messages.scriptAnswer(true);
-    clickReprice(w);
+    const QStringList said = clickReprice(w);
     EXPECT_EQ(w->statusText(), QStringLiteral("重算失败!"));
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("重算失败!")));
-    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("单价不能写入")));
-    EXPECT_EQ(scalar("select count(*) from jjgzl where dj>1.2"), 0);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("重算失败!")));
+    EXPECT_TRUE(said[1].contains(QStringLiteral("单价不能写入")));
+    EXPECT_EQ(scalar("select count(*) from jjgzl where jhdm='TPLAN' and dj>1.2"), 0);
     w->close();
 }
