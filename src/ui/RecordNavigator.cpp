@@ -72,7 +72,7 @@ RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
         // A button follows its action's visibility, as in a tool bar.
         connect(a, &QAction::changed, button, [button, a] { button->setVisible(a->isVisible()); });
         if (b == Last || b == Refresh || b == GotoBookmark)
-            addSeparator();
+            m_groupLines.append({b, addSeparator()});
     }
     connect(grid, &DataGrid::currentRowChanged, this, &RecordNavigator::updateStates);
     // The grid may get its model after the navigator is built.
@@ -103,6 +103,16 @@ RecordNavigator::RecordNavigator(DataGrid* grid, QWidget* parent)
 void RecordNavigator::setButtons(const QList<Button>& buttons) {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setVisible(buttons.contains(Button(it.key())));
+    // A line shows only between two groups that both keep a button.
+    int groupStart = First;
+    for (const auto& [last, line] : m_groupLines) {
+        bool before = false;
+        bool after = false;
+        for (int b = groupStart; b <= Search; ++b)
+            (b <= last ? before : after) |= buttons.contains(Button(b));
+        line->setVisible(before && after);
+        groupStart = last + 1;
+    }
 }
 
 QToolButton* RecordNavigator::addToolButton(const QString& objectName, Qt::ToolButtonStyle style) {
@@ -116,12 +126,13 @@ QToolButton* RecordNavigator::addToolButton(const QString& objectName, Qt::ToolB
     return button;
 }
 
-void RecordNavigator::addSeparator() {
+QFrame* RecordNavigator::addSeparator() {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setFixedSize(6, 24);
     m_layout->addWidget(line);
+    return line;
 }
 
 QToolButton* RecordNavigator::addButton(const QString& caption, const QString& hint,

@@ -7,6 +7,7 @@
 
 class DataGrid;
 class QAction;
+class QFrame;
 class FlowLayout;
 class QToolButton;
 
@@ -68,7 +69,7 @@ signals:
 
 private:
     QToolButton* addToolButton(const QString& objectName, Qt::ToolButtonStyle style);
-    void addSeparator();
+    QFrame* addSeparator();
     void updateStates();
     void move(int delta);
     bool run(const std::function<void()>& step);
@@ -80,6 +81,9 @@ private:
     DataGrid* m_grid;
     FlowLayout* m_layout;
     QHash<int, QAction*> m_actions;
+    // The lines between the standard buttons' groups, each with the last
+    // button of the group it closes.
+    QList<QPair<int, QFrame*>> m_groupLines;
     QVariant m_bookmark;
     int m_bookmarkRow = -1;
     QString m_confirmDelete;

@@ -3,9 +3,11 @@
 #include "FakeMessages.h"
 #include "MemTable.h"
 #include "ModelRoles.h"
+#include "RecordNavigator.h"
 #include "RowFilterProxy.h"
 #include "TitleHeader.h"
 
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
@@ -151,5 +153,30 @@ TEST(DataGrid, TitleClickDrawsTheSortMarkOnTheSortedTitleOnly) {
         const double mean = std::accumulate(rows.begin(), rows.end(), 0.0) / double(rows.size());
         EXPECT_EQ(mean < middle, c.descending) << "mean row " << mean << ", middle " << middle;
         EXPECT_TRUE(markRows(QString::fromLatin1(c.other)).isEmpty());
+    }
+}
+
+TEST(RecordNavigator, LinesShowOnlyBetweenGroupsThatKeepAButton) {
+    using B = RecordNavigator::Button;
+    struct Case {
+        const char* what;
+        QList<B> buttons;
+        int lines;
+    };
+    const Case cases[] = {
+        {"all", RecordNavigator::allButtons(), 3},
+        {"browse", RecordNavigator::browseButtons(), 3},
+        {"moving only", {B::First, B::Prior, B::Next, B::Last}, 0},
+        {"moving and search", {B::First, B::Last, B::Search}, 1},
+        {"refresh only", {B::Refresh}, 0},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        RecordNavigator navigator(&f.grid);
+        navigator.setButtons(c.buttons);
+        const QList<QFrame*> frames = navigator.findChildren<QFrame*>();
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](QFrame* line) { return !line->isHidden(); }),
+                  c.lines)
+            << c.what;
     }
 }
