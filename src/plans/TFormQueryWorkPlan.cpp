@@ -13,6 +13,7 @@
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TFormOrderFormWorkAmount.h"
+#include "TitledPane.h"
 #include "WaitCursor.h"
 
 #include <QCheckBox>
@@ -44,21 +45,6 @@ QComboBox* lookupBox(QWidget* parent, const QString& name) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumContentsLength(16);
-    return box;
-}
-
-QWidget* titled(const QString& title, QWidget* content, QWidget* extra = nullptr) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title, box);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    layout->addWidget(label);
-    if (extra)
-        layout->addWidget(extra);
-    layout->addWidget(content, 1);
     return box;
 }
 
@@ -193,11 +179,11 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
     PlanColours::colourCompletion(m_completionGrid);
 
     auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(titled(QStringLiteral("生产计划明细"), m_lineGrid, lineNavigator));
-    right->addWidget(titled(QStringLiteral("生产计划完成情况"), m_completionGrid));
+    right->addWidget(TitledPane(QStringLiteral("生产计划明细"), m_lineGrid, lineNavigator));
+    right->addWidget(TitledPane(QStringLiteral("生产计划完成情况"), m_completionGrid));
     auto* results = new QSplitter(Qt::Horizontal, this);
-    results->addWidget(titled(QStringLiteral("计划编号"), m_listGrid));
-    results->addWidget(titled(QStringLiteral("生产计划"), plan));
+    results->addWidget(TitledPane(QStringLiteral("计划编号"), m_listGrid));
+    results->addWidget(TitledPane(QStringLiteral("生产计划"), plan));
     results->addWidget(right);
     plan->setMinimumWidth(240);
     results->setStretchFactor(0, 2);

@@ -10,6 +10,7 @@
 #include "StatusPanels.h"
 #include "TDataModule1.h"
 #include "TFormCpgxsz.h"
+#include "TitledPane.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -30,22 +31,6 @@ QLabel* sentencePart(const QString& text, QWidget* parent) {
     font.setPointSizeF(font.pointSizeF() * 1.15);
     label->setFont(font);
     return label;
-}
-
-QWidget* titled(const QString& title, QWidget* content, QWidget* extra = nullptr) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* label = new QLabel(title, box);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    layout->addWidget(label);
-    if (extra)
-        layout->addWidget(extra);
-    layout->addWidget(content, 1);
-    return box;
 }
 
 // The value of `field` in the row the box stands on; empty when none.
@@ -161,8 +146,8 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
                            RecordNavigator::Next, RecordNavigator::NextPage, RecordNavigator::Last});
 
     auto* lists = new QSplitter(Qt::Vertical, this);
-    lists->addWidget(titled(QStringLiteral("产品的当前工序及工价"), m_processGrid));
-    lists->addWidget(titled(QStringLiteral("生产计划的计件工作量"), m_recordGrid, navigator));
+    lists->addWidget(TitledPane(QStringLiteral("产品的当前工序及工价"), m_processGrid));
+    lists->addWidget(TitledPane(QStringLiteral("生产计划的计件工作量"), m_recordGrid, navigator));
     lists->setStretchFactor(0, 2);
     lists->setStretchFactor(1, 5);
 
