@@ -4,12 +4,16 @@
 #include "EmployeeDeletion.h"
 #include "Messages.h"
 #include "PickDialog.h"
+#include "QueryModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TZg.h"
 #include "TableModel.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -75,6 +79,40 @@ std::optional<QString> pickFromTable(WindowContext& context, QWidget* parent, co
 }
 
 } // namespace
+
+QWidget* WithPickButton(QLineEdit* box, const std::function<void()>& pick) {
+    auto* holder = new QWidget(box->parentWidget());
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(box, 1);
+    auto* button = new QToolButton(holder);
+    button->setObjectName(QStringLiteral("Pick") + box->objectName());
+    button->setText(QStringLiteral("…"));
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, holder, pick);
+    return holder;
+}
+
+std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, const QString& title,
+                                   const QString& sql, const SqlParams& params,
+                                   const QList<GridColumn>& columns) {
+    Messages& messages = context.services.messages;
+    QueryModel list(context.dm.ADOConnection1);
+    if (!runShowingErrors(messages, [&] {
+            list.open(sql, params);
+            list.fetchAll();
+        }))
+        return std::nullopt;
+    PickDialog dialog(messages, &list, columns, title, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QVariantMap row;
+    for (const GridColumn& column : columns)
+        row.insert(column.field, dialog.chosen(column.field));
+    return row;
+}
 
 std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent) {
     return pickFromTable(context, parent, QStringLiteral("选择职工"), QStringLiteral("zgqk"),

@@ -1,12 +1,26 @@
 #pragma once
 
+#include "DbQuery.h"
+#include "GridColumn.h"
 #include "WindowContext.h"
 
 #include <QString>
-
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
+
+// A code box with a "…" button beside it that runs `pick`; the button is
+// named "Pick" + the box's name and takes no focus, so Enter skips it.
+QWidget* WithPickButton(QLineEdit* box, const std::function<void()>& pick);
+// Shows a pick list over the rows of `sql` on the account database; the
+// fields of `columns` of the row taken, or nothing (a failing statement is
+// shown).
+std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, const QString& title,
+                                   const QString& sql, const SqlParams& params,
+                                   const QList<GridColumn>& columns);
 
 // The employee and workshop pick lists of the piece-work entry: lists of
 // zgqk (employees who have not left) and chejian in which the clerk may also

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "DbQuery.h"
 #include "EntryForm.h"
-#include "GridColumn.h"
 #include "WindowContext.h"
 
 #include <QDateTime>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -50,11 +47,6 @@ private:
     void openTodaysEntries();
     PieceWorkEntry entry() const;
     QLineEdit* box(const QString& name, bool readOnly);
-    // The box with a "…" button beside it that opens its pick list.
-    QWidget* withPick(QLineEdit* box, const std::function<void()>& pick);
-    // Shows a pick list over `sql`; the chosen row's fields, or nothing.
-    std::optional<QVariantMap> pick(const QString& title, const QString& sql, const SqlParams& params,
-                                    const QList<GridColumn>& columns);
 
     WindowContext& m_context;
     QTime m_openedAt;
