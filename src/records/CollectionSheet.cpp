@@ -11,7 +11,7 @@
 #include "TZg.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {

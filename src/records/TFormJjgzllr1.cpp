@@ -18,6 +18,7 @@
 #include "TZg.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -242,10 +243,11 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
             });
     connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                // Enter in a cell editor closes it with this hint; leaving
-                // the cell otherwise does not move on.
+                // Enter in a cell editor closes it with this hint, after the
+                // grid has closed it; leaving the cell otherwise does not
+                // move on.
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    QMetaObject::invokeMethod(this, &TFormJjgzllr1::advance, Qt::QueuedConnection);
+                    advance();
             });
     connect(m_check, &QPushButton::clicked, this, &TFormJjgzllr1::Check);
     connect(m_save, &QPushButton::clicked, this, &TFormJjgzllr1::SavePage);
@@ -354,7 +356,11 @@ void TFormJjgzllr1::advance() {
 }
 
 bool TFormJjgzllr1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+    // Only Enter on the grid itself: Enter in a cell editor also reaches the
+    // grid once the editor has passed it on, and moves on when the editor
+    // closes.
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress &&
+        QApplication::focusWidget() == m_grid->view()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             advance();
