@@ -31,3 +31,36 @@ std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, cons
 // reported and dropped. The code of the row taken, or nothing.
 std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent);
 std::optional<QString> PickWorkshop(WindowContext& context, QWidget* parent);
+
+// The plan box of the piece-work entries: a plan code taken from the list of
+// unfinished plan lines, or typed. The line last taken from the list is
+// remembered, so that its product goes with its code; a typed code stands for
+// the plan's first unfinished line.
+class PlanLineBox {
+public:
+    // The plan line a code stands for: its product (empty when there is no
+    // such line), the product's name and unit, and the planned amount (0).
+    struct Line {
+        QString productCode;
+        QString productName;
+        QString unit;
+        double amount = 0;
+    };
+
+    // Shows the unfinished plan lines, the plan code titled `codeTitle`; the
+    // code taken, or nothing.
+    std::optional<QString> pick(WindowContext& context, QWidget* parent, const QString& codeTitle);
+    Line lookUp(TDataModule1& dm, const QString& code) const;
+
+private:
+    QString m_pickedPlan;
+    QString m_pickedProduct;
+};
+
+// The process of a product: its name and its standard unit price as decimal
+// text, "0" when the product has no such process.
+struct ProcessPrice {
+    QString name;
+    QString price;
+};
+ProcessPrice LookUpProcess(TDataModule1& dm, const QString& productCode, const QString& processCode);

@@ -2,7 +2,6 @@
 
 #include "AppState.h"
 #include "DayTally.h"
-#include "DbQuery.h"
 #include "EntryPickLists.h"
 #include "Messages.h"
 #include "PieceWorkAmount.h"
@@ -12,9 +11,7 @@
 #include "TCj.h"
 #include "TDataModule1.h"
 #include "TFormJjgzldrll.h"
-#include "TGx.h"
 #include "TPlan.h"
-#include "TWorkPlan.h"
 #include "TZg.h"
 
 #include <QApplication>
@@ -114,16 +111,9 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
         }
     });
     QWidget* plan = WithPickButton(m_plan, [this] {
-        if (const auto row =
-                PickRow(m_context, this, QStringLiteral("选择生产计划"),
-                        QStringLiteral("select id,pmdm,amount from workplan where finished=0"), {},
-                        {{QStringLiteral("id"), QStringLiteral("计划ID"), 12},
-                         {QStringLiteral("pmdm"), QStringLiteral("生产产品代码"), 12},
-                         {QStringLiteral("amount"), QStringLiteral("生产数量"), 10}})) {
-            m_pickedPlan = row->value(QStringLiteral("id")).toString();
-            m_pickedProduct = row->value(QStringLiteral("pmdm")).toString();
-            m_plan->setText(m_pickedPlan);
-            lookUpPlan(m_pickedPlan);
+        if (const auto code = m_planBox.pick(m_context, this, QStringLiteral("计划ID"))) {
+            m_plan->setText(*code);
+            lookUpPlan(*code);
         }
     });
     QWidget* pmdm = WithPickButton(m_pmdm, [this] {
@@ -253,30 +243,10 @@ QString TFormJjgzllr::lookUpWorkshop(const QString& code) {
 }
 
 QString TFormJjgzllr::lookUpPlan(const QString& code) {
-    // The product of the line taken from the plan list, or for a typed code
-    // the plan's first unfinished line.
-    DbQuery q(m_context.dm.ADOConnection1);
-    QString product;
-    if (code == m_pickedPlan) {
-        product = m_pickedProduct;
-    } else if (OpenSqlChecked(
-                   QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
-                   {{QStringLiteral(":id"), code}}) == kSuccess &&
-               !q.isEmpty()) {
-        q.first();
-        product = q.asString(0);
-    }
-    TWorkPlan line(m_context.dm);
-    line.fID = code;
-    line.fPmdm = product;
-    line.GetJhxx();
-    TChanPin chanPin(m_context.dm);
-    chanPin.fDm = line.fPmdm;
-    if (!line.fPmdm.isEmpty())
-        chanPin.GetCPxx();
-    m_pmdm->setText(chanPin.fDm);
-    m_pm->setText(chanPin.fMc);
-    m_jldw->setText(chanPin.fjldw);
+    const PlanLineBox::Line line = m_planBox.lookUp(m_context.dm, code);
+    m_pmdm->setText(line.productCode);
+    m_pm->setText(line.productName);
+    m_jldw->setText(line.unit);
     processChanged();
     return {};
 }
@@ -294,12 +264,9 @@ QString TFormJjgzllr::lookUpProduct(const QString& code) {
 }
 
 void TFormJjgzllr::processChanged() {
-    TGx process(m_context.dm);
-    process.fpmdm = m_pmdm->text();
-    process.fgxdm = m_gxdm->text();
-    process.GetGxxx();
-    m_gxmc->setText(process.fgxmc);
-    m_dj->setText(plain(process.fgxmc.isEmpty() ? 0 : process.fdj));
+    const ProcessPrice process = LookUpProcess(m_context.dm, m_pmdm->text(), m_gxdm->text());
+    m_gxmc->setText(process.name);
+    m_dj->setText(process.price);
     showAmount();
     ShowPlanProgress();
 }

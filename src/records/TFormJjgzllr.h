@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "EntryPickLists.h"
 #include "WindowContext.h"
 
 #include <QDateTime>
@@ -74,8 +75,5 @@ private:
     QLineEdit* m_je;
     QPushButton* m_save;
     QLabel* m_tally;
-    // The plan line last taken from the plan list: its product goes with the
-    // plan code while the box keeps that code.
-    QString m_pickedPlan;
-    QString m_pickedProduct;
+    PlanLineBox m_planBox;
 };

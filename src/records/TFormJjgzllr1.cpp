@@ -3,17 +3,14 @@
 #include "AppState.h"
 #include "CollectionSheet.h"
 #include "DataGrid.h"
-#include "DbQuery.h"
 #include "EntryPickLists.h"
 #include "MemTable.h"
 #include "Messages.h"
 #include "NumberText.h"
 #include "PieceWorkAmount.h"
-#include "TChanPin.h"
 #include "TCj.h"
 #include "TDataModule1.h"
 #include "TFormJjgzldrll.h"
-#include "TGx.h"
 #include "TWorkPlan.h"
 #include "TZg.h"
 
@@ -106,16 +103,9 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QWidget* plan = WithPickButton(m_plan, [this] {
-        if (const auto row =
-                PickRow(m_context, this, QStringLiteral("选择生产计划"),
-                        QStringLiteral("select id,pmdm,amount from workplan where finished=0"), {},
-                        {{QStringLiteral("id"), QStringLiteral("计划代码"), 12},
-                         {QStringLiteral("pmdm"), QStringLiteral("生产产品代码"), 12},
-                         {QStringLiteral("amount"), QStringLiteral("生产数量"), 10}})) {
-            m_pickedPlan = row->value(QStringLiteral("id")).toString();
-            m_pickedProduct = row->value(QStringLiteral("pmdm")).toString();
-            m_plan->setText(m_pickedPlan);
-            lookUpPlan(m_pickedPlan);
+        if (const auto code = m_planBox.pick(m_context, this, QStringLiteral("计划代码"))) {
+            m_plan->setText(*code);
+            lookUpPlan(*code);
         }
     });
     QWidget* gxdm = WithPickButton(m_gxdm, [this] {
@@ -218,8 +208,8 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
     totals->setRowStretch(3, 1);
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(linesBox, 3);
-    middle->addWidget(totalsBox, 2);
+    middle->addWidget(linesBox, 2);
+    middle->addWidget(totalsBox, 1);
     contentLayout()->addLayout(middle, 1);
 
     addStatusPanel(QString());
@@ -259,32 +249,10 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
 }
 
 QString TFormJjgzllr1::lookUpPlan(const QString& code) {
-    // The product of the line taken from the plan list, or for a typed code
-    // the plan's first unfinished line.
-    QString product;
-    if (code == m_pickedPlan) {
-        product = m_pickedProduct;
-    } else {
-        DbQuery q(m_context.dm.ADOConnection1);
-        if (OpenSqlChecked(
-                QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
-                {{QStringLiteral(":id"), code}}) == kSuccess &&
-            !q.isEmpty()) {
-            q.first();
-            product = q.asString(0);
-        }
-    }
-    TWorkPlan line(m_context.dm);
-    line.fID = code;
-    line.fPmdm = product;
-    line.GetJhxx();
-    m_planAmount->setText(plain(line.famount));
-    TChanPin chanPin(m_context.dm);
-    chanPin.fDm = line.fPmdm;
-    if (!line.fPmdm.isEmpty())
-        chanPin.GetCPxx();
-    m_pmdm->setText(chanPin.fDm);
-    m_pm->setText(chanPin.fMc);
+    const PlanLineBox::Line line = m_planBox.lookUp(m_context.dm, code);
+    m_planAmount->setText(plain(line.amount));
+    m_pmdm->setText(line.productCode);
+    m_pm->setText(line.productName);
     processChanged();
     return {};
 }
@@ -298,12 +266,9 @@ QString TFormJjgzllr1::lookUpWorkshop(const QString& code) {
 }
 
 void TFormJjgzllr1::processChanged() {
-    TGx process(m_context.dm);
-    process.fpmdm = m_pmdm->text();
-    process.fgxdm = m_gxdm->text();
-    process.GetGxxx();
-    m_gxmc->setText(process.fgxmc);
-    m_dj->setText(plain(process.fgxmc.isEmpty() ? 0 : process.fdj));
+    const ProcessPrice process = LookUpProcess(m_context.dm, m_pmdm->text(), m_gxdm->text());
+    m_gxmc->setText(process.name);
+    m_dj->setText(process.price);
     TWorkPlan line(m_context.dm);
     line.fID = m_plan->text();
     line.fPmdm = m_pmdm->text();

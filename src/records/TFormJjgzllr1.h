@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "EntryPickLists.h"
 #include "WindowContext.h"
 
 #include <QList>
@@ -72,7 +73,5 @@ private:
     QPushButton* m_save;
     MemTable* m_lines;
     DataGrid* m_grid;
-    // The plan line last taken from the plan list.
-    QString m_pickedPlan;
-    QString m_pickedProduct;
+    PlanLineBox m_planBox;
 };

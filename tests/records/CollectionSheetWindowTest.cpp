@@ -5,6 +5,7 @@
 #include "TFormJjgzldrll.h"
 #include "TFormJjgzllr1.h"
 #include "TFormMain.h"
+#include "WidgetTesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-void typeAndLeave(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-    QApplication::processEvents();
-}
 
 // Types into the grid's current cell as the clerk does, ending with Enter:
 // the first key opens the cell's editor, the rest go to it.
@@ -50,11 +43,6 @@ protected:
                             "('T002', '乙二', '女', 'Z9')"));
     }
 
-    template <typename T> T* child(QWidget* w, const char* name) {
-        T* found = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     qint64 records() { return scalar(QStringLiteral("select count(*) from jjgzl where jhdm='TPLAN'")); }
 
     // Opens the window from the main window and keys the header and the lines.
