@@ -215,9 +215,12 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
     addStatusPanel(QString());
     addStatusPanel(QStringLiteral("提示:每录入完毕一页，不要忘记做个标记在采集表上，防止重复录入。"));
 
-    for (QLineEdit* edit : {m_plan, m_gxdm, m_cjdm, m_pageTotal, m_pageCount})
-        edit->setAlignment(edit == m_pageTotal || edit == m_pageCount ? Qt::AlignRight | Qt::AlignVCenter
-                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+    // Enter follows the numbered steps: the header, the lines, the page's
+    // totals, then the check and the save.
+    QWidget* order[] = {m_plan,      m_gxdm,      m_date,  m_cjdm, m_grid->view(),
+                        m_pageTotal, m_pageCount, m_check, m_save};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     m_pageTotal->setText(QStringLiteral("0"));
     m_pageCount->setText(QStringLiteral("0"));
     m_save->setEnabled(false);
