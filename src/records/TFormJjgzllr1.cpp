@@ -293,8 +293,11 @@ void TFormJjgzllr1::lineChanged(int row, int column) {
         employee.fbh = number;
         employee.GetZgxx();
         m_lines->setValue(row, kName, employee.fxm.isEmpty() ? QVariant() : QVariant(employee.fxm));
+        // Said once the cell's editor has closed, not from inside its commit.
         if (employee.fxm.isEmpty())
-            services().messages.show(QStringLiteral("无此职工!"));
+            QMetaObject::invokeMethod(
+                this, [this] { services().messages.show(QStringLiteral("无此职工!")); },
+                Qt::QueuedConnection);
     } else if (field == kQuantity) {
         showAmount(row);
     }

@@ -146,3 +146,20 @@ TEST_F(CollectionSheetWindow, AFailedLineStaysRedAndTheWindowClosesOnlyWhenTheGr
     EXPECT_TRUE(main->clientArea()->subWindowList().isEmpty());
     EXPECT_EQ(records(), 1);
 }
+
+TEST_F(CollectionSheetWindow, AnUnknownNumberIsSaidWhenItsCellClosesAndFailsTheCheckInRed) {
+    auto main = makeWindow();
+    TFormJjgzllr1* w = openAndKey(*main, {{"T009", "1"}});
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无此职工!")});
+    EXPECT_TRUE(w->lines()->value(0, QStringLiteral("姓名")).isNull());
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(w, "BitBtnCheck"), Qt::LeftButton);
+    EXPECT_TRUE(
+        child<QPlainTextEdit>(w, "Memo1")->toPlainText().endsWith(QStringLiteral("职工编号T009:无此职工;")));
+    EXPECT_EQ(w->lineGrid()->rowTextColour(0), QColor(Qt::red));
+    EXPECT_FALSE(child<QPushButton>(w, "BitBtnSave")->isEnabled());
+    messages.scriptAnswer(true);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonDeleteAll"), Qt::LeftButton);
+}
