@@ -12,8 +12,6 @@
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -107,20 +105,11 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
 }
 
 void TFormMakePlan1::addLine() {
-    postEditedLine();
+    m_grid->commitEditor();
     const int row = m_lines->appendRow({QVariant(), QVariant(), QVariant()});
     m_grid->setCurrentRow(row);
     m_grid->moveToFirstEditableColumn();
     m_grid->view()->setFocus();
-}
-
-void TFormMakePlan1::postEditedLine() {
-    QTableView* view = m_grid->view();
-    QWidget* editor = QApplication::focusWidget();
-    if (editor && editor != view->viewport() && view->viewport()->isAncestorOf(editor)) {
-        emit view->itemDelegate()->commitData(editor);
-        emit view->itemDelegate()->closeEditor(editor);
-    }
 }
 
 void TFormMakePlan1::save() {
@@ -131,7 +120,7 @@ void TFormMakePlan1::save() {
         m_number->setFocus();
         refused = true;
     }
-    postEditedLine();
+    m_grid->commitEditor();
     if (m_lines->rowCount() == 0) {
         messages.show(QStringLiteral("请录入生产计划明细!"));
         return;

@@ -27,9 +27,6 @@ public:
     void save();
 
 private:
-    // Takes an open cell editor's text into the line table.
-    void postEditedLine();
-
     WindowContext& m_context;
     QComboBox* m_department;
     QDateEdit* m_date;

@@ -4,12 +4,19 @@
 #include "EmployeeDeletion.h"
 #include "Messages.h"
 #include "PickDialog.h"
+#include "QueryModel.h"
 #include "ShowErrors.h"
+#include "TChanPin.h"
 #include "TDataModule1.h"
+#include "TGx.h"
+#include "TWorkPlan.h"
 #include "TZg.h"
 #include "TableModel.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -76,6 +83,40 @@ std::optional<QString> pickFromTable(WindowContext& context, QWidget* parent, co
 
 } // namespace
 
+QWidget* WithPickButton(QLineEdit* box, const std::function<void()>& pick) {
+    auto* holder = new QWidget(box->parentWidget());
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(box, 1);
+    auto* button = new QToolButton(holder);
+    button->setObjectName(QStringLiteral("Pick") + box->objectName());
+    button->setText(QStringLiteral("…"));
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, holder, pick);
+    return holder;
+}
+
+std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, const QString& title,
+                                   const QString& sql, const SqlParams& params,
+                                   const QList<GridColumn>& columns) {
+    Messages& messages = context.services.messages;
+    QueryModel list(context.dm.ADOConnection1);
+    if (!runShowingErrors(messages, [&] {
+            list.open(sql, params);
+            list.fetchAll();
+        }))
+        return std::nullopt;
+    PickDialog dialog(messages, &list, columns, title, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QVariantMap row;
+    for (const GridColumn& column : columns)
+        row.insert(column.field, dialog.chosen(column.field));
+    return row;
+}
+
 std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent) {
     return pickFromTable(context, parent, QStringLiteral("选择职工"), QStringLiteral("zgqk"),
                          QStringLiteral("zt is null or zt<>'离职'"),
@@ -97,4 +138,56 @@ std::optional<QString> PickWorkshop(WindowContext& context, QWidget* parent) {
                              if (rows.currentRow() >= 0)
                                  runShowingErrors(context.services.messages, [&] { rows.deleteCurrent(); });
                          });
+}
+
+std::optional<QString> PlanLineBox::pick(WindowContext& context, QWidget* parent, const QString& codeTitle) {
+    const auto row = PickRow(context, parent, QStringLiteral("选择生产计划"),
+                             QStringLiteral("select id,pmdm,amount from workplan where finished=0"), {},
+                             {{QStringLiteral("id"), codeTitle, 12},
+                              {QStringLiteral("pmdm"), QStringLiteral("生产产品代码"), 12},
+                              {QStringLiteral("amount"), QStringLiteral("生产数量"), 10}});
+    if (!row)
+        return std::nullopt;
+    m_pickedPlan = row->value(QStringLiteral("id")).toString();
+    m_pickedProduct = row->value(QStringLiteral("pmdm")).toString();
+    return m_pickedPlan;
+}
+
+PlanLineBox::Line PlanLineBox::lookUp(TDataModule1& dm, const QString& code) const {
+    QString product;
+    if (code == m_pickedPlan) {
+        product = m_pickedProduct;
+    } else {
+        DbQuery q(dm.ADOConnection1);
+        if (OpenSqlChecked(
+                QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
+                {{QStringLiteral(":id"), code}}) == kSuccess &&
+            !q.isEmpty()) {
+            q.first();
+            product = q.asString(0);
+        }
+    }
+    TWorkPlan line(dm);
+    line.fID = code;
+    line.fPmdm = product;
+    line.GetJhxx();
+    Line found;
+    found.amount = line.famount;
+    if (line.fPmdm.isEmpty())
+        return found;
+    TChanPin chanPin(dm);
+    chanPin.fDm = line.fPmdm;
+    chanPin.GetCPxx();
+    found.productCode = chanPin.fDm;
+    found.productName = chanPin.fMc;
+    found.unit = chanPin.fjldw;
+    return found;
+}
+
+ProcessPrice LookUpProcess(TDataModule1& dm, const QString& productCode, const QString& processCode) {
+    TGx process(dm);
+    process.fpmdm = productCode;
+    process.fgxdm = processCode;
+    process.GetGxxx();
+    return {process.fgxmc, QString::number(process.fgxmc.isEmpty() ? 0 : process.fdj, 'g', 15)};
 }

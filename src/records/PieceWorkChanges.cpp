@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "PieceWorkSave.h"
 #include "PlanQuantity.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
@@ -19,20 +20,6 @@ bool exists(DbConnection& connection, qint64 xh) {
 
 QString goneText(qint64 xh) {
     return QStringLiteral("流水号为%1的记录已经不存在，可能已被他人删除!").arg(xh);
-}
-
-// Rewrites the line's finished flag as TWorkPlan decides it; false when the
-// database refused (the error shown).
-bool rewriteEndTag(TDataModule1& dm, const QString& id, const QString& pmdm) {
-    TWorkPlan line(dm);
-    line.fID = id;
-    line.fPmdm = pmdm;
-    line.GetJhxx();
-    // GetJhxx clears the product of a line that does not exist; its records
-    // then have no flag to keep.
-    if (line.fPmdm.isEmpty())
-        return true;
-    return line.IsEnd() ? line.WriEndTag() : line.WriNotEndTag();
 }
 
 } // namespace
@@ -119,9 +106,10 @@ QString UpdatePieceWork(TDataModule1& dm, const PieceWorkRecord& record) {
                  {QStringLiteral(":sl"), record.sl},
                  {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(record.dj))},
                  {QStringLiteral(":xh"), record.xh}});
-        if (!rewriteEndTag(dm, record.jhdm, record.pmdm))
+        if (!RewritePlanLineFlag(dm, record.jhdm, record.pmdm))
             return QStringLiteral("生产计划的完成标志没有写入，修改没有保存!");
-        if ((oldPlan != record.jhdm || oldProduct != record.pmdm) && !rewriteEndTag(dm, oldPlan, oldProduct))
+        if ((oldPlan != record.jhdm || oldProduct != record.pmdm) &&
+            !RewritePlanLineFlag(dm, oldPlan, oldProduct))
             return QStringLiteral("生产计划的完成标志没有写入，修改没有保存!");
         transaction.commit();
     } catch (const DbError& e) {

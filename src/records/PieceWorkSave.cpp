@@ -54,6 +54,17 @@ std::optional<EntryRefusal> CheckPieceWorkEntry(const PieceWorkEntry& entry) {
     return std::nullopt;
 }
 
+bool RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode) {
+    TWorkPlan line(dm);
+    line.fID = planCode;
+    line.fPmdm = productCode;
+    line.GetJhxx();
+    // GetJhxx clears the product of a line that does not exist.
+    if (line.fPmdm.isEmpty())
+        return true;
+    return line.IsEnd() ? line.WriEndTag() : line.WriNotEndTag();
+}
+
 PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry) {
     PieceWorkSaveResult result;
     if (const auto refusal = CheckPieceWorkEntry(entry)) {
@@ -82,10 +93,7 @@ PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry)
             result.error = QStringLiteral("保存失败!");
             return result;
         }
-        line.fPmdm = entry.productCode;
-        line.GetJhxx();
-        const bool tagged = line.IsEnd() ? line.WriEndTag() : line.WriNotEndTag();
-        if (!tagged) {
+        if (!RewritePlanLineFlag(dm, entry.planCode, entry.productCode)) {
             result.error = QStringLiteral("保存失败!");
             return result;
         }

@@ -50,6 +50,12 @@ struct PieceWorkSaveResult {
 };
 PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry);
 
+// Rewrites the finished flag of the plan line (plan code, product code) from
+// what is recorded on it now, as every save and correction does; a line that
+// does not exist has no flag to keep. False when the database refused (the
+// error shown).
+bool RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode);
+
 // The message of the plan check.
 inline const QString kOverPlanMessage =
     QStringLiteral("您录入的数量已经超过了当前生产计划数量，不能保存，请检查是否数量录入有误！");

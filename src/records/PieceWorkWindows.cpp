@@ -4,6 +4,7 @@
 #include "TFormJjgzlcx.h"
 #include "TFormJjgzldrll.h"
 #include "TFormJjgzllr.h"
+#include "TFormJjgzllr1.h"
 #include "TFormJjgzlrsh.h"
 #include "TFormJjgzlxg.h"
 #include "WindowCatalogue.h"
@@ -19,6 +20,8 @@ template <typename W> WindowEntry::Factory make() {
 void registerPieceWorkWindows(WindowCatalogue& catalogue) {
     catalogue.add({QStringLiteral("TFormJjgzllr"), QStringLiteral("ActionJjgzllr"), Presentation::Docked,
                    make<TFormJjgzllr>()});
+    catalogue.add({QStringLiteral("TFormJjgzllr1"), QStringLiteral("ActionJjgzlr1"), Presentation::Docked,
+                   make<TFormJjgzllr1>()});
     catalogue.add({QStringLiteral("TFormJjgzlxg"), QStringLiteral("ActionJjgzlxg"), Presentation::Docked,
                    make<TFormJjgzlxg>()});
     catalogue.add({QStringLiteral("TFormJjgzlrsh"), QStringLiteral("ActionJjgzlrsh"), Presentation::Docked,

@@ -2,22 +2,16 @@
 
 #include "AppState.h"
 #include "DayTally.h"
-#include "DbQuery.h"
 #include "EntryPickLists.h"
 #include "Messages.h"
-#include "PickDialog.h"
 #include "PieceWorkAmount.h"
 #include "PieceWorkSave.h"
-#include "QueryModel.h"
-#include "ShowErrors.h"
 #include "StatusPanels.h"
 #include "TChanPin.h"
 #include "TCj.h"
 #include "TDataModule1.h"
 #include "TFormJjgzldrll.h"
-#include "TGx.h"
 #include "TPlan.h"
-#include "TWorkPlan.h"
 #include "TZg.h"
 
 #include <QApplication>
@@ -32,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 
 namespace {
 
@@ -105,47 +98,41 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
             c += 2;
         }
     };
-    QWidget* zgbh = withPick(m_zgbh, [this] {
+    QWidget* zgbh = WithPickButton(m_zgbh, [this] {
         if (const auto code = PickEmployee(m_context, this)) {
             m_zgbh->setText(*code);
             lookUpEmployee(*code);
         }
     });
-    QWidget* cjdm = withPick(m_cjdm, [this] {
+    QWidget* cjdm = WithPickButton(m_cjdm, [this] {
         if (const auto code = PickWorkshop(m_context, this)) {
             m_cjdm->setText(*code);
             lookUpWorkshop(*code);
         }
     });
-    QWidget* plan = withPick(m_plan, [this] {
-        if (const auto row = pick(QStringLiteral("选择生产计划"),
-                                  QStringLiteral("select id,pmdm,amount from workplan where finished=0"), {},
-                                  {{QStringLiteral("id"), QStringLiteral("计划ID"), 12},
-                                   {QStringLiteral("pmdm"), QStringLiteral("生产产品代码"), 12},
-                                   {QStringLiteral("amount"), QStringLiteral("生产数量"), 10}})) {
-            m_pickedPlan = row->value(QStringLiteral("id")).toString();
-            m_pickedProduct = row->value(QStringLiteral("pmdm")).toString();
-            m_plan->setText(m_pickedPlan);
-            lookUpPlan(m_pickedPlan);
+    QWidget* plan = WithPickButton(m_plan, [this] {
+        if (const auto code = m_planBox.pick(m_context, this, QStringLiteral("计划ID"))) {
+            m_plan->setText(*code);
+            lookUpPlan(*code);
         }
     });
-    QWidget* pmdm = withPick(m_pmdm, [this] {
-        if (const auto row =
-                pick(QStringLiteral("选择产品"), QStringLiteral("select * from workplan where id=:id"),
-                     {{QStringLiteral(":id"), m_plan->text()}},
-                     {{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 12},
-                      {QStringLiteral("amount"), QStringLiteral("计划数量"), 10}})) {
+    QWidget* pmdm = WithPickButton(m_pmdm, [this] {
+        if (const auto row = PickRow(m_context, this, QStringLiteral("选择产品"),
+                                     QStringLiteral("select * from workplan where id=:id"),
+                                     {{QStringLiteral(":id"), m_plan->text()}},
+                                     {{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 12},
+                                      {QStringLiteral("amount"), QStringLiteral("计划数量"), 10}})) {
             m_pmdm->setText(row->value(QStringLiteral("pmdm")).toString());
             lookUpProduct(m_pmdm->text());
         }
     });
-    QWidget* gxdm = withPick(m_gxdm, [this] {
-        if (const auto row = pick(QStringLiteral("选择工序"),
-                                  QStringLiteral("select gxdm,gxmc,dj from pmgx where pmdm=:pmdm"),
-                                  {{QStringLiteral(":pmdm"), m_pmdm->text()}},
-                                  {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
-                                   {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
-                                   {QStringLiteral("dj"), QStringLiteral("单价"), 8}}))
+    QWidget* gxdm = WithPickButton(m_gxdm, [this] {
+        if (const auto row = PickRow(m_context, this, QStringLiteral("选择工序"),
+                                     QStringLiteral("select gxdm,gxmc,dj from pmgx where pmdm=:pmdm"),
+                                     {{QStringLiteral(":pmdm"), m_pmdm->text()}},
+                                     {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                                      {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
+                                      {QStringLiteral("dj"), QStringLiteral("单价"), 8}}))
             m_gxdm->setText(row->value(QStringLiteral("gxdm")).toString());
     });
     row(0,
@@ -215,38 +202,6 @@ QLineEdit* TFormJjgzllr::box(const QString& name, bool readOnly) {
     return edit;
 }
 
-QWidget* TFormJjgzllr::withPick(QLineEdit* box, const std::function<void()>& pick) {
-    auto* holder = new QWidget(this);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(box, 1);
-    auto* button = new QToolButton(holder);
-    button->setObjectName(QStringLiteral("Pick") + box->objectName());
-    button->setText(QStringLiteral("…"));
-    button->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(button);
-    connect(button, &QToolButton::clicked, this, pick);
-    return holder;
-}
-
-std::optional<QVariantMap> TFormJjgzllr::pick(const QString& title, const QString& sql,
-                                              const SqlParams& params, const QList<GridColumn>& columns) {
-    QueryModel list(m_context.dm.ADOConnection1);
-    if (!runShowingErrors(services().messages, [&] {
-            list.open(sql, params);
-            list.fetchAll();
-        }))
-        return std::nullopt;
-    PickDialog dialog(services().messages, &list, columns, title, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    QVariantMap row;
-    for (const GridColumn& column : columns)
-        row.insert(column.field, dialog.chosen(column.field));
-    return row;
-}
-
 TFormJjgzllr::Mode TFormJjgzllr::mode() const {
     if (m_byProcess->isChecked())
         return Mode::ByProcess;
@@ -288,30 +243,10 @@ QString TFormJjgzllr::lookUpWorkshop(const QString& code) {
 }
 
 QString TFormJjgzllr::lookUpPlan(const QString& code) {
-    // The product of the line taken from the plan list, or for a typed code
-    // the plan's first unfinished line.
-    DbQuery q(m_context.dm.ADOConnection1);
-    QString product;
-    if (code == m_pickedPlan) {
-        product = m_pickedProduct;
-    } else if (OpenSqlChecked(
-                   QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
-                   {{QStringLiteral(":id"), code}}) == kSuccess &&
-               !q.isEmpty()) {
-        q.first();
-        product = q.asString(0);
-    }
-    TWorkPlan line(m_context.dm);
-    line.fID = code;
-    line.fPmdm = product;
-    line.GetJhxx();
-    TChanPin chanPin(m_context.dm);
-    chanPin.fDm = line.fPmdm;
-    if (!line.fPmdm.isEmpty())
-        chanPin.GetCPxx();
-    m_pmdm->setText(chanPin.fDm);
-    m_pm->setText(chanPin.fMc);
-    m_jldw->setText(chanPin.fjldw);
+    const PlanLineBox::Line line = m_planBox.lookUp(m_context.dm, code);
+    m_pmdm->setText(line.productCode);
+    m_pm->setText(line.productName);
+    m_jldw->setText(line.unit);
     processChanged();
     return {};
 }
@@ -329,12 +264,9 @@ QString TFormJjgzllr::lookUpProduct(const QString& code) {
 }
 
 void TFormJjgzllr::processChanged() {
-    TGx process(m_context.dm);
-    process.fpmdm = m_pmdm->text();
-    process.fgxdm = m_gxdm->text();
-    process.GetGxxx();
-    m_gxmc->setText(process.fgxmc);
-    m_dj->setText(plain(process.fgxmc.isEmpty() ? 0 : process.fdj));
+    const ProcessPrice process = LookUpProcess(m_context.dm, m_pmdm->text(), m_gxdm->text());
+    m_gxmc->setText(process.name);
+    m_dj->setText(process.price);
     showAmount();
     ShowPlanProgress();
 }

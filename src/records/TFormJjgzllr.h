@@ -1,12 +1,10 @@
 #pragma once
 
-#include "DbQuery.h"
 #include "EntryForm.h"
-#include "GridColumn.h"
+#include "EntryPickLists.h"
 #include "WindowContext.h"
 
 #include <QDateTime>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -50,11 +48,6 @@ private:
     void openTodaysEntries();
     PieceWorkEntry entry() const;
     QLineEdit* box(const QString& name, bool readOnly);
-    // The box with a "…" button beside it that opens its pick list.
-    QWidget* withPick(QLineEdit* box, const std::function<void()>& pick);
-    // Shows a pick list over `sql`; the chosen row's fields, or nothing.
-    std::optional<QVariantMap> pick(const QString& title, const QString& sql, const SqlParams& params,
-                                    const QList<GridColumn>& columns);
 
     WindowContext& m_context;
     QTime m_openedAt;
@@ -82,8 +75,5 @@ private:
     QLineEdit* m_je;
     QPushButton* m_save;
     QLabel* m_tally;
-    // The plan line last taken from the plan list: its product goes with the
-    // plan code while the box keeps that code.
-    QString m_pickedPlan;
-    QString m_pickedProduct;
+    PlanLineBox m_planBox;
 };

@@ -276,10 +276,19 @@ void DataGrid::setCurrentRow(int viewRow) {
 }
 
 void DataGrid::moveToFirstEditableColumn() {
+    moveToEditableColumnFrom(0);
+}
+
+bool DataGrid::moveToNextEditableColumn() {
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() && moveToEditableColumnFrom(m_header->visualIndex(current.column()) + 1);
+}
+
+bool DataGrid::moveToEditableColumnFrom(int fromVisual) {
     const QModelIndex current = m_view->currentIndex();
     if (!current.isValid())
-        return;
-    for (int visual = 0; visual < m_header->count(); ++visual) {
+        return false;
+    for (int visual = fromVisual; visual < m_header->count(); ++visual) {
         const int column = m_header->logicalIndex(visual);
         if (m_view->isColumnHidden(column))
             continue;
@@ -290,7 +299,16 @@ void DataGrid::moveToFirstEditableColumn() {
         if (!(index.flags() & Qt::ItemIsEditable))
             continue;
         m_view->setCurrentIndex(index);
-        return;
+        return true;
+    }
+    return false;
+}
+
+void DataGrid::commitEditor() {
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && editor != m_view->viewport() && m_view->viewport()->isAncestorOf(editor)) {
+        emit m_view->itemDelegate()->commitData(editor);
+        emit m_view->itemDelegate()->closeEditor(editor);
     }
 }
 

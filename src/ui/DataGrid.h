@@ -75,6 +75,12 @@ public:
     // typing (shown, not read-only, editable in the model); a new row starts
     // there.
     void moveToFirstEditableColumn();
+    // Moves the cursor to the next column of the current row that takes
+    // typing; false (the cursor stays) when there is none to its right.
+    bool moveToNextEditableColumn();
+    // Takes the text of a cell editor that is open into the model, as
+    // leaving the cell would, and closes the editor.
+    void commitEditor();
     int sourceRow(int viewRow) const;
     QList<int> selectedSourceRows() const;
     QVariant value(int viewRow, const QString& field) const;
@@ -100,6 +106,9 @@ protected:
 private:
     // The footer texts by model column, whatever case their field was given in.
     QHash<int, QString> footerTextsByColumn() const;
+    // Moves to the first column that takes typing from visual position
+    // `fromVisual` on; false when there is none.
+    bool moveToEditableColumnFrom(int fromVisual);
     void applyColumns();
     void syncFromView(const QModelIndex& current, const QModelIndex& previous);
     void syncFromModel(int sourceRow);

@@ -228,7 +228,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionKqqklr", "考勤情况录入", NotYet},
         {"ActionMakePlan", "制定生产计划", Opens},
         {"ActionPlan", "生产计划维护", Opens},
-        {"ActionJjgzlr1", "计件工资录入(按采集表录入)", NotYet},
+        {"ActionJjgzlr1", "计件工资录入(按采集表录入)", Opens},
         {"ActionJjgzllr", "计件工作量录入", Opens},
         {"ActionJjgzlrsh", "计件工资录入审核", Opens},
         {"ActionJjgzlxg", "计件工作量修改", Opens},

@@ -11,6 +11,7 @@
 #include "TFormJjgzlrsh.h"
 #include "TFormMain.h"
 #include "TFormXgJjgzl.h"
+#include "WidgetTesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,15 +34,6 @@ template <typename W> W* openFrom(TFormMain& main, const char* action) {
     return frames.isEmpty() ? nullptr : qobject_cast<W*>(frames.last()->widget());
 }
 
-// Types into a box and leaves it as the clerk does, with Enter.
-void typeAndLeave(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 // A workshop, a product of two processes at 0.35 and 1.2, a plan line of
@@ -61,11 +53,6 @@ protected:
             "insert into zgqk(bh, xm, xb, cjdm, gwgz) values('T002', '乙二', '女', 'Z9', 'Z1')"));
     }
 
-    template <typename T> T* child(QWidget* w, const char* name) {
-        T* found = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     qint64 records(const QString& where = QStringLiteral("1=1")) {
         return scalar(QStringLiteral("select count(*) from jjgzl where jhdm='TPLAN' and ") + where);
     }

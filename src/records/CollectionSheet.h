@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TDataModule1;
+
+// One page of a collection sheet (采集表) as the clerk keys it: a header that
+// every line shares and the lines, each an employee number and a quantity.
+// The page is checked against its foot totals, the employee list and the plan,
+// and then saved as one piece-work record per line.
+
+struct SheetHeader {
+    QString planCode;
+    QString productCode;
+    QString productName; // empty when plan and product are not a plan line
+    QString processCode;
+    QString processName; // empty when the process is not one of the product's
+    QString workshopCode;
+    QString workshopName; // empty when the workshop is unknown
+    double unitPrice = 0;
+    QDateTime workDate;   // with the time of day the window was opened
+    double pageTotal = 0; // quantity total from the page's foot; 0: none given
+    int pageCount = 0;    // line count from the page's foot; 0: none given
+};
+
+struct SheetLine {
+    QString employeeNumber;
+    std::optional<double> quantity; // nothing when empty or not a number
+    // Filled by the check from the employee list.
+    QString employeeName;
+    qint32 employeeSerial = 0;
+    // The line's check result: empty, its complaint, or kSaveFailed.
+    QString result;
+};
+
+struct SheetCheck {
+    // What stopped the check before the page was looked at.
+    enum Stop { None, NoLines, NoPlan, NoProcess, NoWorkshop };
+    Stop stop = None;
+    // Messages to show one after the other, then the memo lines, in order.
+    QStringList notices;
+    QStringList memo;
+    bool passed = false;
+    // The plan line's amount and what is recorded on it for the process, as
+    // the check found them.
+    double planAmount = 0;
+    double recorded = 0;
+};
+
+// Checks the page: fills each line's name, serial and result and says
+// whether it may be saved. Exceeding the plan and a page that seems to have
+// been keyed before only warn. Statement failures are shown.
+SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines);
+
+// Saves the page in one write transaction, each line under a savepoint of
+// its own: a line the database refuses is undone alone and marked
+// kSaveFailed, the others are written together with the rewritten finished
+// flag of the plan line, when the transaction commits. Until then nothing of
+// the page is in the books. When anything beyond a single line fails, or the
+// commit itself, nothing is written and every line is marked. Returns, for
+// each line, whether it is now in the books.
+QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString& operatorName,
+                      QList<SheetLine>& lines);
+
+// The records of the page's plan line, process and work day that carry one
+// of the page's employees with the same quantity: the entry moments of the
+// records matching the lines, or nothing when any line has no match of its
+// own. Uses the plan index of the records, so it stays quick on big books.
+std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHeader& header,
+                                                 const QList<SheetLine>& lines);
+
+inline const QString kSaveFailed = QStringLiteral("保存失败");
+inline const QString kAlreadyEntered = QStringLiteral("本页数据可能已经录入过");
