@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ProgressDialog::ProgressDialog(Messages& messages, const QString& caption, int total,
                                const QString& stopQuestion, QWidget* parent)
     : QDialog(parent), m_messages(messages), m_question(stopQuestion), m_bar(new QProgressBar(this)),

@@ -251,32 +251,51 @@ TEST_F(WageWindows, EmployeesWhosePaymentFailsAreListedInAFileOpenedForTheUser) 
     w->close();
 }
 
-TEST_F(WageWindows, StoppingTheRunPaysNobody) {
-    TFormGzff* w = openPayment(*main, QStringLiteral("2030"), 7);
-    ASSERT_NE(w, nullptr);
-    selectAll(w);
+// Stopping asks first: No lets the run go on, Yes rolls the whole batch back.
+TEST_F(WageWindows, StoppingTheRunAsksAndThenPaysNobody) {
     const qint64 unpaidBefore = unpaid();
-    // The stop button as soon as the progress shows, and Yes to its question.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* progress = w->findChild<ProgressDialog*>(); progress && progress->isVisible()) {
-            poll.stop();
-            EXPECT_EQ(progress->windowTitle(), QStringLiteral("计算进度(如停止,请按回车.)"));
-            QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+    qint64 unpaidAfterFirst = 0;
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "went on");
+        TFormGzff* w = openPayment(*main, QStringLiteral("2030"), 7);
+        ASSERT_NE(w, nullptr);
+        selectAll(w);
+        if (stop) // something new to pay after the first run
+            addOvertime(activeNumbers().value(0), 3);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* progress = w->findChild<ProgressDialog*>(); progress && progress->isVisible()) {
+                poll.stop();
+                EXPECT_EQ(progress->windowTitle(), QStringLiteral("计算进度(如停止,请按回车.)"));
+                QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+            }
+        });
+        poll.start(0);
+        messages.clear();
+        messages.scriptAnswer(true);
+        messages.scriptAnswer(true);
+        messages.scriptAnswer(stop);
+        click(w->runButton());
+        poll.stop();
+        const QStringList asked =
+            kBeforePaying + QStringList{QStringLiteral("要停止发放吗？已计算的职工也不会发放。")};
+        if (stop) {
+            EXPECT_EQ(messages.texts(),
+                      asked + QStringList{QStringLiteral("发放已停止，本次没有发放任何职工的工资。")});
+            EXPECT_EQ(rowsOfBatch(QStringLiteral("203007-1")), 0);
+            EXPECT_EQ(unpaid(), unpaidAfterFirst + 1);
+            EXPECT_TRUE(w->runButton()->isEnabled());
+        } else {
+            EXPECT_EQ(messages.texts(), asked);
+            EXPECT_GT(rowsOfBatch(QStringLiteral("203007")), 0);
+            EXPECT_LT(unpaid(), unpaidBefore);
+            EXPECT_FALSE(w->runButton()->isEnabled());
+            unpaidAfterFirst = unpaid();
         }
-    });
-    poll.start(0);
-    messages.scriptAnswer(true); // the stop question
-    pay(w);
-    poll.stop();
-    EXPECT_EQ(messages.texts(),
-              kBeforePaying + QStringList{QStringLiteral("要停止发放吗？已计算的职工也不会发放。"),
-                                          QStringLiteral("发放已停止，本次没有发放任何职工的工资。")});
-    EXPECT_EQ(rowsOfBatch(QStringLiteral("203007")), 0);
-    EXPECT_EQ(unpaid(), unpaidBefore);
-    EXPECT_FALSE(dm.ADOConnection1.inTransaction());
-    EXPECT_TRUE(w->runButton()->isEnabled());
-    w->close();
+        EXPECT_FALSE(dm.ADOConnection1.inTransaction());
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(WageWindows, EachBudgetWindowKeepsItsOwnRowsAndPrintsItsOwnTexts) {
