@@ -57,9 +57,11 @@ TFormGzffys* openBudget(TFormMain& main) {
     return frames.isEmpty() ? nullptr : qobject_cast<TFormGzffys*>(frames.last()->widget());
 }
 
+// Presses a button the user can reach; docked windows may lie under others.
 void click(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+    button->click();
 }
 
 void selectAll(WageRunWindow* w) {
@@ -215,10 +217,12 @@ TEST_F(WageWindows, EmployeesWhosePaymentFailsAreListedInAFileOpenedForTheUser) 
     ASSERT_GE(numbers.size(), 3);
     for (const QString& bh : numbers.mid(0, 2))
         addOvertime(bh, 5);
-    exec(QStringLiteral("create temp trigger refuse_mark before update of yxbz on kkjb "
-                        "when old.zgxh in (select xh from zgqk where bh in (:a, :b)) "
-                        "begin select raise(abort, '不许标记'); end"),
+    exec(QStringLiteral("create temp table refused(bh text)"));
+    exec(QStringLiteral("insert into refused(bh) values(:a), (:b)"),
          {{QStringLiteral(":a"), numbers.at(0)}, {QStringLiteral(":b"), numbers.at(1)}});
+    exec(QStringLiteral("create temp trigger refuse_mark before update of yxbz on kkjb "
+                        "when old.zgxh in (select xh from zgqk where bh in (select bh from temp.refused)) "
+                        "begin select raise(abort, '不许标记'); end"));
 
     TFormGzff* w = openPayment(*main, QStringLiteral("2030"), 6);
     ASSERT_NE(w, nullptr);
