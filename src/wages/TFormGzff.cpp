@@ -17,17 +17,14 @@
 
 namespace {
 
-const QList<GridColumn> kBatchColumns{
-    {QStringLiteral("编号"), QStringLiteral("编号"), 8, true},
-    {QStringLiteral("姓名"), QStringLiteral("姓名"), 8, true},
-    {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 6, true},
-    {QStringLiteral("计件工资"), QStringLiteral("计件工资"), 10, true},
-    {QStringLiteral("计时工资"), QStringLiteral("计时工资"), 10, true},
-    {QStringLiteral("扣款加班"), QStringLiteral("扣款加班"), 10, true},
-    {QStringLiteral("合计"), QStringLiteral("合计"), 10, true},
-    {QStringLiteral("领取人"), QStringLiteral("领取人"), 10, true},
-    {QStringLiteral("批次"), QStringLiteral("批次"), 10, true},
-};
+const WageRunWindow::ResultLayout kBatchLayout{
+    {{QStringLiteral("编号"), QStringLiteral("编号"), 8, true},
+     {QStringLiteral("姓名"), QStringLiteral("姓名"), 8, true},
+     {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 6, true}},
+    {{QStringLiteral("领取人"), QStringLiteral("领取人"), 10, true},
+     {QStringLiteral("批次"), QStringLiteral("批次"), 10, true}},
+    QStringLiteral("编号"),
+    QStringLiteral("姓名")};
 
 } // namespace
 
@@ -38,7 +35,7 @@ TFormGzff::TFormGzff(WindowContext& context, const QString& wageYear, const QStr
           wageYear + QStringLiteral("年") + wageMonth +
               QStringLiteral(
                   "月工资发放(只有经过本模块计算后，才可以在“月工资发放”中包含这个年月的计件类工资。)"),
-          QStringLiteral("发放&P"), {kBatchColumns, QStringLiteral("编号"), QStringLiteral("姓名")}, parent),
+          QStringLiteral("发放&P"), kBatchLayout, parent),
       m_wageYear(wageYear), m_wageMonth(wageMonth), m_batch(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TFormGzff"));
     panel()->setHeadings(QStringLiteral("待选择的职工"), QStringLiteral("已选择的参与本次工资发放的职工"));

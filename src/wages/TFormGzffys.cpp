@@ -8,15 +8,13 @@
 
 namespace {
 
-const QList<GridColumn> kBudgetColumns{
-    {QStringLiteral("bh"), QStringLiteral("编号"), 8, true},
-    {QStringLiteral("xm"), QStringLiteral("姓名"), 8, true},
-    {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6, true},
-    {QStringLiteral("计件工资"), QStringLiteral("计件工资"), 10, true},
-    {QStringLiteral("计时工资"), QStringLiteral("计时工资"), 10, true},
-    {QStringLiteral("扣款加班"), QStringLiteral("扣款加班"), 10, true},
-    {QStringLiteral("合计"), QStringLiteral("合计"), 10, true},
-};
+const WageRunWindow::ResultLayout kBudgetLayout{
+    {{QStringLiteral("bh"), QStringLiteral("编号"), 8, true},
+     {QStringLiteral("xm"), QStringLiteral("姓名"), 8, true},
+     {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6, true}},
+    {},
+    QStringLiteral("bh"),
+    QStringLiteral("xm")};
 
 } // namespace
 
@@ -24,8 +22,7 @@ TFormGzffys::TFormGzffys(WindowContext& context, QWidget* parent)
     : WageRunWindow(context, context.dm.ADOConnection2,
                     QStringLiteral("工资发放预算(本模块只能用于预算计件、计时、扣款加班的发放金额,"
                                    "不能用于实际发放，不含月份固定工资)"),
-                    QStringLiteral("预算&D"), {kBudgetColumns, QStringLiteral("bh"), QStringLiteral("xm")},
-                    parent),
+                    QStringLiteral("预算&D"), kBudgetLayout, parent),
       m_budget(context.dm) {
     setObjectName(QStringLiteral("TFormGzffys"));
     panel()->setHeadings(QStringLiteral("待选择的职工"), QStringLiteral("已选择的职工"));

@@ -32,6 +32,14 @@ namespace {
 const QStringList kSumFields{QStringLiteral("计件工资"), QStringLiteral("计时工资"),
                              QStringLiteral("扣款加班"), QStringLiteral("合计")};
 
+QList<GridColumn> resultColumns(const WageRunWindow::ResultLayout& layout) {
+    QList<GridColumn> columns = layout.employeeColumns;
+    // Wide enough for a batch's totals in the footer.
+    for (const QString& field : kSumFields)
+        columns.append({field, field, 12, true});
+    return columns + layout.trailingColumns;
+}
+
 QDateEdit* datePicker(const QString& objectName, QWidget* parent) {
     auto* picker = new QDateEdit(QDate::currentDate(), parent);
     picker->setObjectName(objectName);
@@ -100,7 +108,7 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
     top->addLayout(actions);
 
     // The result list with its footer, navigator, export and print.
-    m_resultPane = new ListPane(context.services.messages, m_result, m_layout.columns, m_resultBox);
+    m_resultPane = new ListPane(context.services.messages, m_result, resultColumns(m_layout), m_resultBox);
     m_resultPane->setObjectName(QStringLiteral("ResultPane"));
     DataGrid* grid = m_resultPane->grid();
     grid->setObjectName(QStringLiteral("ResultGrid"));

@@ -28,10 +28,13 @@ class QueryModel;
 class WageRunWindow : public EntryForm {
     Q_OBJECT
 public:
-    // The result list: its columns, and which of them carry the footer's
-    // "合计" and row count (the money columns are summed).
+    // The result list: the employee's columns, then the four amounts
+    // (计件工资, 计时工资, 扣款加班, 合计, summed in the footer), then any
+    // further columns; the footer's "合计" and row count go under two of the
+    // employee's columns.
     struct ResultLayout {
-        QList<GridColumn> columns;
+        QList<GridColumn> employeeColumns;
+        QList<GridColumn> trailingColumns;
         QString labelField;
         QString countField;
     };
