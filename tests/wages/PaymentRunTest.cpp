@@ -1,4 +1,5 @@
 #include "PaymentRun.h"
+#include "DbConnection.h"
 #include "PieceWages.h"
 #include "WageBudget.h"
 #include "WageFixture.h"
@@ -214,6 +215,7 @@ TEST_F(PaymentRunTest, ABatchPaysExactlyTheRoundedSumsOfTheRecordsItMarks) {
     };
     QList<SelectionEntry> employees;
     std::map<QString, qint32> xhOf;
+    Transaction books(dm.ADOConnection1);
     for (int i = 0; i < 12; ++i) {
         const QString bh = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
         xhOf[bh] = addEmployee(bh, QStringLiteral("职工%1").arg(i),
@@ -231,6 +233,7 @@ TEST_F(PaymentRunTest, ABatchPaysExactlyTheRoundedSumsOfTheRecordsItMarks) {
             deduction(xhOf[bh], stamp(random.bounded(60)),
                       (random.bounded(2) ? 1 : -1) * random.bounded(1, 2000000) / 10000.0);
     }
+    books.commit();
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
