@@ -100,7 +100,7 @@ void TFormGzff::run() {
         break;
     }
     m_batch->setText(outcome.batch);
-    toggleSelection();
+    panel()->hide();
     showResult(QStringLiteral("select * from v_sfgzb where 批次 = :pc"),
                {{QStringLiteral(":pc"), outcome.batch}});
     lockRunControls();

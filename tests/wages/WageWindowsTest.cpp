@@ -16,12 +16,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -193,6 +195,12 @@ TEST_F(WageWindows, PaysOneBatchPerOpeningAndTheNextOpeningTakesTheNextNumber) {
                                          w->startPicker(), w->endPicker(), w->precisionBox()})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
     EXPECT_TRUE(shell.openedFiles().isEmpty());
+    // The navigator's export writes the batch under the window's caption.
+    click(w->resultPane()->findChild<QToolButton*>(QStringLiteral("ExportButton")));
+    ASSERT_EQ(shell.openedFiles().size(), 1);
+    EXPECT_TRUE(
+        QFileInfo(shell.openedFiles().first()).fileName().startsWith(QStringLiteral("2030年05月工资发放")));
+    EXPECT_TRUE(shell.openedFiles().first().endsWith(QStringLiteral(".xlsx")));
     w->close();
     QApplication::processEvents();
 
