@@ -5,6 +5,7 @@
 #include "Installation.h"
 #include "MainClientArea.h"
 #include "NavigationBar.h"
+#include "OnNextModal.h"
 #include "Setup.h"
 #include "TFormAbout.h"
 #include "TFormCompany.h"
@@ -80,18 +81,6 @@ QStringList visibleTopMenus(TFormMain& w) {
         if (a->isVisible())
             out << a->text();
     return out;
-}
-
-// Runs `body` on the modal dialog the next action opens, as soon as it runs.
-void onNextModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        body(modal);
-    });
 }
 
 const char* const kHidden[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj",

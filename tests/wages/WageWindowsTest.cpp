@@ -3,6 +3,7 @@
 #include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
+#include "OnNextModal.h"
 #include "ProgressDialog.h"
 #include "QueryModel.h"
 #include "TFormGzff.h"
@@ -26,18 +27,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Runs `body` on the modal dialog the next action opens, as soon as it shows.
-void onNextModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        body(modal);
-    });
-}
 
 // "计件类工资发放": the month dialog answered with `year` and `month`, then the
 // payment window it opens (null when none opened).
