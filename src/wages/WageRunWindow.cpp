@@ -129,7 +129,7 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
     resultLayout->addWidget(m_resultPane);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(m_panel, 3);
+    body->addWidget(m_panel, 5);
     body->addWidget(m_resultBox, 4);
     contentLayout()->addLayout(top);
     contentLayout()->addLayout(body, 1);
