@@ -355,3 +355,29 @@ TEST_F(WageWindows, EachBudgetWindowKeepsItsOwnRowsAndPrintsItsOwnTexts) {
     EXPECT_EQ(payment->printOptions().headerLeft, QStringLiteral("起止日期:20240201-20240229"));
     payment->close();
 }
+
+// A budget row the system database refuses: the failure is said, and neither
+// this run's rows nor the last run's are shown as the budget.
+TEST_F(WageWindows, ABudgetThatFailsSaysSoAndShowsNoRows) {
+    TFormGzffys* w = openBudget(*main);
+    ASSERT_NE(w, nullptr);
+    selectAll(w);
+    click(w->runButton());
+    ASSERT_GT(w->resultModel()->rowCount(), 0);
+
+    DbQuery q(dm.ADOConnection2);
+    ExecSql(QStringLiteral("create temp table refused(bh text)"), q);
+    ExecSql(QStringLiteral("insert into refused(bh) values(:bh)"), q,
+            {{QStringLiteral(":bh"), activeNumbers().value(2)}});
+    ExecSql(QStringLiteral("create temp trigger refuse_budget before insert on gzb "
+                           "when new.bh in (select bh from temp.refused) "
+                           "begin select raise(abort, '不许预算'); end"),
+            q);
+    messages.clear();
+    click(w->runButton());
+    EXPECT_EQ(messages.texts().value(0),
+              QStringLiteral("注意：本计算结果精确到元，用于测算发放金额，而不能用于实际发放!"));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("计算过程发生错误!"));
+    EXPECT_EQ(w->resultModel()->rowCount(), 0);
+    w->close();
+}
