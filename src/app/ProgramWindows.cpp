@@ -6,6 +6,7 @@
 #include "PieceWorkWindows.h"
 #include "PlanWindows.h"
 #include "TimeDeductionWindows.h"
+#include "WageWindows.h"
 
 void registerProgramWindows(WindowCatalogue& catalogue) {
     registerAccountWindows(catalogue);
@@ -14,4 +15,5 @@ void registerProgramWindows(WindowCatalogue& catalogue) {
     registerEmployeeWindows(catalogue);
     registerTimeAndDeductionWindows(catalogue);
     registerPieceWorkWindows(catalogue);
+    registerWageWindows(catalogue);
 }

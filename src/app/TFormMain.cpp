@@ -329,10 +329,7 @@ void TFormMain::openWindow(const QString& actionName) {
             if (window && !window->testAttribute(Qt::WA_DeleteOnClose))
                 window->deleteLater();
         } else {
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->setWindowFlag(Qt::Window, true);
-            window->setWindowModality(Qt::ApplicationModal);
-            window->show();
+            showModalWindow(window);
         }
         break;
     }

@@ -11,7 +11,26 @@ const SchemaSteps& SchemaSteps::program() {
     // have the structure of a new file.
     static const SchemaSteps steps(
         // System database (db.mdb)
-        {},
+        {
+            // 2: budget rows belong to the budget that computed them (ysbh, a key
+            // unique across programs and users of the folder) and carry the moment
+            // they were made (ysrq), so rows a crashed program left can be removed.
+            // Rows from before have neither and count as left behind.
+            sql(QStringLiteral(
+                "ALTER TABLE gzb ADD COLUMN ysbh TEXT;\n"
+                "ALTER TABLE gzb ADD COLUMN ysrq TEXT;\n"
+                "CREATE INDEX gzb_ysbh ON gzb (ysbh, bh);\n"
+                "CREATE INDEX gzb_ysrq ON gzb (ysrq);\n"
+                "DROP VIEW v_gzb;\n"
+                "CREATE VIEW v_gzb AS\n"
+                "SELECT bh, xm, cjdm,\n"
+                "       jjgz AS 计件工资,\n"
+                "       jsgz AS 计时工资,\n"
+                "       kkjb AS 扣款加班,\n"
+                "       round(coalesce(jjgz, 0) + coalesce(jsgz, 0) + coalesce(kkjb, 0), 4) AS 合计,\n"
+                "       ysbh\n"
+                "FROM gzb;\n")),
+        },
         // Account sets
         {
             // 2: employees' job types refer to the job-type list, so a job type in

@@ -285,6 +285,7 @@ private:
     void pieceWork();
     void timeWork();
     void deductions();
+    void currentMonthWork();
     void companyAndOperators();
 
     bool onLeave(int employee, int day) const { return m_leave.contains(qint64(employee) * 100000 + day); }
@@ -327,7 +328,7 @@ private:
 
 void DemoBuilder::planPeriod() {
     m_today = m_options.today.isValid() ? m_options.today : QDate::currentDate();
-    m_demoMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
+    m_demoMonth = demoMonth(m_options);
 
     const int n = m_options.employees;
     int assigned = 0;
@@ -840,6 +841,83 @@ void DemoBuilder::deductions() {
     }
 }
 
+void DemoBuilder::currentMonthWork() {
+    // The standard demo also holds this month's work up to today, unpaid, so
+    // that a payment of this month finds work beside the paid batch of the
+    // demo month. Sized books keep exactly the records asked for.
+    if (m_options.pieceRecords >= 0 || m_active.empty())
+        return;
+    const QDate first(m_today.year(), m_today.month(), 1);
+    const QVariant plan = QStringLiteral("JH%1-1").arg(first.toString(QStringLiteral("yyyyMM")));
+    // The price rows of this month's order, whose products are every other one.
+    std::vector<int> orderRows;
+    for (int product = 0; product < kProductCount; product += 2)
+        for (int row : m_productRows[size_t(product)])
+            orderRows.push_back(row);
+    std::vector<double> produced(m_rows.size(), 0.0);
+    PreparedInsert piece(
+        m_db, QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, sl, dj, czr, lrrq) "
+                             "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    PreparedInsert time(m_db, QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, bz, czr, lrrq) "
+                                             "values(?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (QDate d = first; d <= m_today; d = d.addDays(1)) {
+        if (d.dayOfWeek() == Qt::Sunday)
+            continue;
+        const QString day = d.toString(QStringLiteral("yyyy-MM-dd "));
+        QDate entryDay = d.addDays(1);
+        if (entryDay.dayOfWeek() == Qt::Sunday)
+            entryDay = entryDay.addDays(1);
+        const QString entryPrefix = entryDay.toString(QStringLiteral("yyyy-MM-dd "));
+        // Earlier days were typed in the next working morning, today's work an
+        // hour after it was done.
+        const auto entered = [&](int minute) {
+            return d == m_today ? m_stamps.make(day, minute + 60, m_random.below(60))
+                                : m_stamps.make(entryPrefix, m_random.between(8 * 60, 9 * 60 + 59),
+                                                m_random.below(60));
+        };
+        for (int e : m_pieceWorkers) {
+            const Employee& employee = m_employees[size_t(e)];
+            std::vector<int> own;
+            for (int row : orderRows)
+                if (m_rows[size_t(row)].process == kJobTypes[employee.job].process)
+                    own.push_back(row);
+            if (own.empty())
+                continue;
+            const int row = own[size_t(m_random.below(int(own.size())))];
+            const PriceRow& price = m_rows[size_t(row)];
+            double quantity = price.target * m_random.between(0.7, 1.25);
+            quantity = price.process == kCutting ? std::max(10.0, std::round(quantity / 10) * 10)
+                                                 : std::max(1.0, std::round(quantity));
+            produced[size_t(row)] += quantity;
+            const int minute = m_random.between(8 * 60, 16 * 60);
+            piece.run({employee.vXh, plan, price.vPmdm, price.vGxdm, employee.vCjdm,
+                       m_stamps.make(day, minute, m_random.below(60)), quantity, price.vDj, m_clerk,
+                       entered(minute)});
+        }
+        for (int e : m_timeWorkers) {
+            const Employee& employee = m_employees[size_t(e)];
+            const int minute = m_random.between(17 * 60, 18 * 60 + 59);
+            const QStringList& tasks = kJobTypes[employee.job].workshop == 1 ? kRepairWork : kHelperWork;
+            time.run({employee.vXh, employee.vCjdm, m_stamps.make(day, minute, m_random.below(60)), 8.0,
+                      money(employee.hourly), m_random.pick(tasks), m_clerk, entered(minute)});
+        }
+    }
+
+    // The order's lines plan a little more than their busiest process made.
+    QSqlQuery update(m_db.database());
+    update.prepare(QStringLiteral("update workplan set amount = max(amount, ?) where ID = ? and pmdm = ?"));
+    for (int product = 0; product < kProductCount; product += 2) {
+        double most = 0;
+        for (int row : m_productRows[size_t(product)])
+            most = std::max(most, produced[size_t(row)]);
+        update.bindValue(0, int(std::ceil(most * 1.05 / 100.0)) * 100);
+        update.bindValue(1, plan);
+        update.bindValue(2, QString::fromUtf8(kProducts[product].dm));
+        if (!update.exec())
+            throw DbError(update.lastError().text());
+    }
+}
+
 void DemoBuilder::companyAndOperators() {
     QSqlQuery company(m_db.database());
     company.prepare(
@@ -885,12 +963,18 @@ void DemoBuilder::build() {
     pieceWork();
     timeWork();
     deductions();
+    currentMonthWork();
     companyAndOperators();
     say(QStringLiteral("写入磁盘"));
     transaction.commit();
 }
 
 } // namespace
+
+QDate demoMonth(const Options& options) {
+    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
+    return QDate(today.year(), today.month(), 1).addMonths(-1);
+}
 
 void fillDemoData(DbConnection& connection, const Options& options, const QString& backupFolder) {
     DemoBuilder(connection, options, backupFolder).build();

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "DemoData.h"
+#include "DemoPayment.h"
 #include "ImportTemplates.h"
 #include "ReferenceData.h"
 #include "Schema.h"
@@ -61,6 +62,8 @@ void buildAccountFile(const QString& path, const AccountSet& set, const Options&
     if (demo)
         fillDemoData(connection, options, backupFolder);
     connection.close();
+    if (demo)
+        payDemoMonth(path, options, messages);
 }
 
 void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options,

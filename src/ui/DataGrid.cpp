@@ -400,6 +400,13 @@ GridSnapshot DataGrid::snapshot() const {
         c.widthChars = std::max(1, m_view->columnWidth(logical) / charWidth());
         s.columns << c;
     }
+    // The last column fills a wide window; printed and exported it keeps the
+    // width it is defined with, so that it does not squeeze the others.
+    if (!columns.isEmpty() && m_header->stretchLastSection()) {
+        const int def = m_definitionOfColumn.value(columns.last(), -1);
+        if (def >= 0)
+            s.columns.last().widthChars = std::min(s.columns.last().widthChars, m_columns[def].widthChars);
+    }
     QList<bool> numeric(columns.size(), true);
     QList<bool> seen(columns.size(), false);
     for (int r = 0; r < m_proxy->rowCount(); ++r) {

@@ -1,6 +1,15 @@
 #include "WindowCatalogue.h"
 
+#include <QWidget>
+
 #include <algorithm>
+
+void showModalWindow(QWidget* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlag(Qt::Window, true);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+}
 
 void WindowCatalogue::add(WindowEntry entry) {
     auto same = std::find_if(m_entries.begin(), m_entries.end(),

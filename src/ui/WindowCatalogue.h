@@ -15,6 +15,11 @@ enum class Presentation {
     Separate, // a top-level window of its own, not blocking
 };
 
+// Shows a window that is not a dialog modally, without blocking the caller:
+// a top-level window of its own over `window`'s parent that takes all input
+// until it closes, and frees itself then.
+void showModalWindow(QWidget* window);
+
 // One window the program can open: the class name it is known by (the
 // launcher and the tests open it by that name), the action that opens it from
 // the main window (empty for windows that other windows open), how it is

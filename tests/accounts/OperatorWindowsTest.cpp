@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "ModelRows.h"
+#include "OnNextModal.h"
 #include "OperatorDirectory.h"
 #include "PermissionBook.h"
 #include "Setup.h"
@@ -56,18 +57,6 @@ QTreeWidgetItem* rowOf(QTreeWidget* list, const QString& actionName) {
         if (list->topLevelItem(i)->text(1) == actionName)
             return list->topLevelItem(i);
     return nullptr;
-}
-
-// Runs `body` on the modal dialog the next action opens, as soon as it runs.
-void onNextModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        body(modal);
-    });
 }
 
 const QString kSaveRefused = QStringLiteral("数据错误,无法保存,请检查编号是否重复或其他数据是否存在问题");

@@ -5,6 +5,7 @@
 #include "Installation.h"
 #include "MainClientArea.h"
 #include "NavigationBar.h"
+#include "OnNextModal.h"
 #include "Setup.h"
 #include "TFormAbout.h"
 #include "TFormCompany.h"
@@ -80,18 +81,6 @@ QStringList visibleTopMenus(TFormMain& w) {
         if (a->isVisible())
             out << a->text();
     return out;
-}
-
-// Runs `body` on the modal dialog the next action opens, as soon as it runs.
-void onNextModal(std::function<void(QWidget*)> body) {
-    QTimer::singleShot(0, [body] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        body(modal);
-    });
 }
 
 const char* const kHidden[] = {"ActionKkjbdy", "ActionZglccl", "ActionYgztjb", "ActionJjgztj",
@@ -247,8 +236,8 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionGdgz", "职工固定工资维护", NotYet},
         {"ActionZggdgzwh", "职工固定工资维护", NotYet},
         {"ActionPltzgdgz", "批量调整固定工资", NotYet},
-        {"ActionGzffys", "计件类工资发放预算", NotYet},
-        {"ActionGzff", "工资发放", NotYet},
+        {"ActionGzffys", "计件类工资发放预算", Opens},
+        {"ActionGzff", "工资发放", Opens},
         {"ActionGzbCx", "计件类工资表查询", NotYet},
         {"ActionYgzff", "月工资表制作", NotYet},
         {"ActionYgzffcx", "月工资发放查询", NotYet},

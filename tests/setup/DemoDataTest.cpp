@@ -102,14 +102,14 @@ TEST(DemoPieceWork, EveryRecordIsPricedAtItsProcessAndFitsItsPlanLine) {
                   "select count(*) from (select jhdm, pmdm, gxdm, sum(sl) s from jjgzl group by 1, 2, 3) t "
                   "join workplan w on w.ID = t.jhdm and w.pmdm = t.pmdm where t.s > w.amount")),
               0);
-    // Booked to the employee's workshop, unpaid, entered by an operator.
+    // Booked to the employee's workshop, entered by an operator.
     EXPECT_EQ(db.count(QStringLiteral("select count(*) from jjgzl j join zgqk z on z.xh = j.zgxh "
-                                      "where j.cjdm = z.cjdm and j.yxbz = 1 and j.pc is null and j.sl > 0 "
+                                      "where j.cjdm = z.cjdm and j.sl > 0 "
                                       "and j.czr in (select xm from czy) and j.lrrq is not null")),
               records);
 }
 
-TEST(DemoRecords, LieInTheMonthBeforeTodayOnWorkDaysWithATimeOfDay) {
+TEST(DemoRecords, LieInTheMonthBeforeTodayOrThisMonthOnWorkDaysWithATimeOfDay) {
     OpenedDb db = openDemo();
     for (const char* table : {"jjgzl", "jsgzl", "kkjb"}) {
         SCOPED_TRACE(table);
@@ -117,7 +117,7 @@ TEST(DemoRecords, LieInTheMonthBeforeTodayOnWorkDaysWithATimeOfDay) {
         EXPECT_GT(db.count(QStringLiteral("select count(*) from ") + t), 0);
         EXPECT_EQ(
             db.count(QStringLiteral("select count(*) from ") + t +
-                     QStringLiteral(" where gzrq < '2024-02-01 00:00:00' or gzrq > '2024-02-29 23:59:59'")),
+                     QStringLiteral(" where gzrq < '2024-02-01 00:00:00' or gzrq > '2024-03-15 23:59:59'")),
             0);
         EXPECT_EQ(db.count(QStringLiteral("select count(*) from ") + t +
                            QStringLiteral(" where substr(gzrq, 12) = '00:00:00'")),
@@ -142,6 +142,41 @@ TEST(DemoRecords, LieInTheMonthBeforeTodayOnWorkDaysWithATimeOfDay) {
                   "select count(*) from cqb where lx not in ('请假', '旷工', '迟到', '早退') or ts < 1 "
                   "or pc is not null or rq not like '2024-02-%' or zgbh not in (select bh from zgqk)")),
               0);
+}
+
+TEST(DemoWages, TheDemoMonthIsPaidInOneBatchAndThisMonthsWorkIsNot) {
+    OpenedDb db = openDemo();
+    EXPECT_GT(db.count(QStringLiteral("select count(*) from sfgzb")), 10);
+    EXPECT_EQ(
+        db.count(QStringLiteral("select count(*) from sfgzb where pc <> '202402' or ny <> '202402' "
+                                "or jjgz <> round(jjgz) or jsgz <> round(jsgz) or kkjb <> round(kkjb)")),
+        0);
+    for (const char* table : {"jjgzl", "jsgzl", "kkjb"}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromLatin1(table);
+        // A February record of an employee with a row is paid in the batch;
+        // every paid record's employee has his row.
+        EXPECT_EQ(db.count(QStringLiteral("select count(*) from %1 r join zgqk z on z.xh = r.zgxh where "
+                                          "gzrq < '2024-03-01' and (r.yxbz = 1) = exists "
+                                          "(select 1 from sfgzb s where s.bh = z.bh and s.pc = '202402')")
+                               .arg(t)),
+                  0);
+        EXPECT_EQ(db.count(QStringLiteral("select count(*) from %1 where (yxbz = 0) <> (pc is not null) "
+                                          "or (pc is not null and pc <> '202402')")
+                               .arg(t)),
+                  0);
+        EXPECT_EQ(
+            db.count(
+                QStringLiteral("select count(*) from %1 where gzrq >= '2024-03-01' and yxbz = 0").arg(t)),
+            0);
+    }
+    EXPECT_GT(db.count(QStringLiteral("select count(*) from jjgzl where gzrq >= '2024-03-01'")), 100);
+    EXPECT_GT(db.count(QStringLiteral("select count(*) from jsgzl where gzrq >= '2024-03-15'")), 0);
+    // The piece wages of the batch are the employees' sums rounded to 元.
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "select abs((select sum(jjgz) from sfgzb) - (select sum(round(s)) from "
+                  "(select sum(sl * dj) s from jjgzl where pc = '202402' group by zgxh))) < 0.001")),
+              1);
 }
 
 TEST(DemoPlans, IncludeOpenLinesOfThisMonth) {

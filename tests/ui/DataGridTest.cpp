@@ -70,6 +70,12 @@ TEST(DataGrid, ShowsOnlyDefinedColumnsInOrderAndSnapshotsWhatItShows) {
     EXPECT_EQ(s.rows[2], (QStringList{QStringLiteral("1"), QString()}))
         << "a code without a name shows nothing";
     EXPECT_EQ(s.footer, (QStringList{QStringLiteral("13.5"), QStringLiteral("3条")}));
+
+    // Stretched across a wide window, the last column still prints at its own width.
+    f.grid.resize(1600, 300);
+    f.grid.show();
+    ASSERT_GT(f.grid.view()->columnWidth(f.grid.modelColumn(QStringLiteral("code"))), 1000);
+    EXPECT_EQ(f.grid.snapshot().columns[1].widthChars, 8);
 }
 
 TEST(DataGrid, MultiSelectionReportsModelRows) {

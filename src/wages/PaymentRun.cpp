@@ -1,0 +1,193 @@
+#include "PaymentRun.h"
+
+#include "BatchNumber.h"
+#include "DbConnection.h"
+#include "DbError.h"
+#include "PieceWages.h"
+#include "PreparedStatement.h"
+#include "RecordAmounts.h"
+#include "TDataModule1.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The employee as the payment loads him by number; xh 0 when no employee has it.
+struct Payee {
+    qint32 xh = 0;
+    QString xm;
+    QString cjdm;
+};
+
+// The statements of one run, prepared once inside its transaction.
+class PaymentStatements {
+public:
+    explicit PaymentStatements(DbConnection& account)
+        : m_employee(account, QStringLiteral("SELECT xh, xm, cjdm FROM zgqk WHERE bh = :bh")),
+          m_sums(account),
+          m_row(account, QStringLiteral("INSERT INTO sfgzb (bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) "
+                                        "VALUES (:bh, :xm, :cjdm, :jjgz, :jsgz, :kkjb, :pc, :ny)")),
+          m_savepoint(account, QStringLiteral("SAVEPOINT payment_employee")),
+          m_release(account, QStringLiteral("RELEASE payment_employee")),
+          m_rollback(account, QStringLiteral("ROLLBACK TO payment_employee")) {
+        for (RecordKind kind : kRecordKinds)
+            m_marks.push_back(std::make_unique<PreparedStatement>(account, RecordMarkSql(kind)));
+    }
+
+    Payee payee(const QString& bh) {
+        const QVariantList row = m_employee.firstRow({{QStringLiteral(":bh"), bh}});
+        if (row.isEmpty())
+            return {};
+        return {qint32(row[0].toLongLong()), row[1].toString(), row[2].toString()};
+    }
+
+    PieceWageAmounts amounts(qint32 xh, const WageRange& range, int mode) {
+        return m_sums.gzjs(xh, range, mode);
+    }
+
+    // The employee's row, then the marks of exactly the records gzjs counted.
+    void pay(const QString& bh, const Payee& payee, const PieceWageAmounts& a, const QString& batch,
+             const PaymentRun::Settings& settings) {
+        m_row.exec({{QStringLiteral(":bh"), bh},
+                    {QStringLiteral(":xm"), payee.xm},
+                    {QStringLiteral(":cjdm"), payee.cjdm},
+                    {QStringLiteral(":jjgz"), QVariant::fromValue(a.jjgz)},
+                    {QStringLiteral(":jsgz"), QVariant::fromValue(a.jsgz)},
+                    {QStringLiteral(":kkjb"), QVariant::fromValue(a.kkjb)},
+                    {QStringLiteral(":pc"), batch},
+                    {QStringLiteral(":ny"), settings.month}});
+        SqlParams params = settings.range.params();
+        params.append({QStringLiteral(":key"), payee.xh});
+        params.append({QStringLiteral(":pc"), batch});
+        for (const auto& mark : m_marks)
+            mark->exec(params);
+    }
+
+    void savepoint() { m_savepoint.exec({}); }
+    void release() { m_release.exec({}); }
+    void undo() {
+        m_rollback.exec({});
+        m_release.exec({});
+    }
+
+private:
+    PreparedStatement m_employee;
+    PieceWageSums m_sums;
+    PreparedStatement m_row;
+    std::vector<std::unique_ptr<PreparedStatement>> m_marks;
+    PreparedStatement m_savepoint;
+    PreparedStatement m_release;
+    PreparedStatement m_rollback;
+};
+
+// A run rewrites every unpaid record of the selected employees in one
+// transaction. A page cache large enough for that keeps the engine from
+// spilling changed pages to the file halfway, each spill costing a sync of the
+// journal; the connection's own cache size comes back after the run.
+class LargeCacheDuringRun {
+public:
+    explicit LargeCacheDuringRun(DbConnection& connection) : m_connection(connection) {
+        DbQuery q(connection);
+        OpenSql(QStringLiteral("PRAGMA cache_size"), q);
+        m_previous = q.asInt(0);
+        q.close();
+        connection.useLargeCache();
+    }
+    ~LargeCacheDuringRun() {
+        try {
+            DbQuery q(m_connection);
+            ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous), q);
+        } catch (const DbError&) {
+            // The larger cache stays until the connection closes.
+        }
+    }
+    LargeCacheDuringRun(const LargeCacheDuringRun&) = delete;
+    LargeCacheDuringRun& operator=(const LargeCacheDuringRun&) = delete;
+
+private:
+    DbConnection& m_connection;
+    qint64 m_previous = 0;
+};
+
+} // namespace
+
+PaymentRun::PaymentRun(TDataModule1& dm, Settings settings) : m_dm(dm), m_settings(std::move(settings)) {}
+
+QString PaymentRun::computationFailed(const QString& bh, const QString& xm) {
+    return QStringLiteral("编号:") + bh + QStringLiteral("姓名:") + xm + QStringLiteral("的工资计算失败!");
+}
+
+QString PaymentRun::paymentFailed(const QString& bh, const QString& xm, const QString& error) {
+    return QStringLiteral("编号:") + bh + QStringLiteral("姓名:") + xm +
+           QStringLiteral("工资发放失败!错误信息：") + error;
+}
+
+PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, const Progress& progress) {
+    Outcome outcome;
+    DbConnection& account = m_dm.ADOConnection1;
+    std::optional<LargeCacheDuringRun> cache;
+    std::optional<Transaction> transaction;
+    try {
+        account.ensureOpen();
+        cache.emplace(account);
+        transaction.emplace(account, DbConnection::Lock::Immediate);
+    } catch (const DbError& e) {
+        outcome.message = QStringLiteral("无法开始工资发放，没有发放任何工资：") + e.text();
+        return outcome;
+    }
+    try {
+        outcome.batch = FreeBatchNumber(account, m_settings.batch);
+        PaymentStatements statements(account);
+        const int total = int(employees.size());
+        for (int i = 0; i < total; ++i) {
+            const SelectionEntry& employee = employees[i];
+            statements.savepoint();
+            Payee payee;
+            QString failure;
+            try {
+                payee = statements.payee(employee.bh);
+                const PieceWageAmounts amounts =
+                    statements.amounts(payee.xh, m_settings.range, m_settings.mode);
+                // An employee whose amounts add up to 0 gets no row and keeps his records unpaid.
+                if (amounts.total() != Money()) {
+                    try {
+                        statements.pay(employee.bh, payee, amounts, outcome.batch, m_settings);
+                        ++outcome.paidEmployees;
+                    } catch (const DbError& e) {
+                        failure = paymentFailed(employee.bh, payee.xm, e.text());
+                    }
+                }
+            } catch (const DbError&) {
+                failure = computationFailed(employee.bh, payee.xm);
+            }
+            if (failure.isEmpty()) {
+                statements.release();
+            } else {
+                outcome.errors << failure;
+                statements.undo();
+            }
+            if (progress && !progress(i + 1, total)) {
+                transaction.reset();
+                outcome.kind = Outcome::Cancelled;
+                outcome.paidEmployees = 0;
+                return outcome;
+            }
+        }
+    } catch (const DbError& e) {
+        transaction.reset();
+        outcome.paidEmployees = 0;
+        outcome.message = QStringLiteral("工资发放未能完成，没有发放任何工资：") + e.text();
+        return outcome;
+    }
+    try {
+        transaction->commit();
+    } catch (const DbError& e) {
+        transaction.reset();
+        outcome.paidEmployees = 0;
+        outcome.message = QStringLiteral("工资发放未能完成，没有发放任何工资：") + e.text();
+        return outcome;
+    }
+    outcome.kind = Outcome::Paid;
+    return outcome;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The three kinds of work record that piece-class wages are made of, and the
+// statements over their unpaid records in a range that the computation, the
+// workshop totals and the payment's marks share, so that a mark touches
+// exactly the records a sum counted.
+// The values index the kinds in the order below.
+enum class RecordKind { Piece = 0, Time = 1, Deduction = 2 };
+inline constexpr RecordKind kRecordKinds[] = {RecordKind::Piece, RecordKind::Time, RecordKind::Deduction};
+
+// jjgzl, jsgzl or kkjb.
+QString RecordTable(RecordKind kind);
+// "select" of the sum, in whole ten-thousandths of a yuan (an integer; null
+// when no record counts), of the unpaid records whose `keyColumn` equals :key
+// and whose work date lies in :qsrq..:jzrq. Each record's amount is taken at
+// four decimals, rounded half away from zero, before it is added.
+QString RecordSumSql(RecordKind kind, const QString& keyColumn);
+// Marks the same records of employee :key paid in batch :pc.
+QString RecordMarkSql(RecordKind kind);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DbQuery.h"
+#include "EmployeeSelection.h"
+#include "WageRange.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TDataModule1;
+
+// The budget rows of one budget window in the system database's gzb. Every
+// budget has a key of its own, unique across the processes and users of the
+// program folder, so windows never see or empty each other's rows. Rows that
+// a crashed program left behind are removed when a budget is created: any
+// row made more than a day earlier belongs to no open budget that still
+// means anything.
+class WageBudget {
+public:
+    using Progress = std::function<bool(int done, int total)>;
+
+    explicit WageBudget(TDataModule1& dm);
+    // Removes this budget's rows.
+    ~WageBudget();
+    WageBudget(const WageBudget&) = delete;
+    WageBudget& operator=(const WageBudget&) = delete;
+
+    // Empties this budget's rows only; the failure is shown, false then.
+    bool ClsGzb();
+    // One run: ClsGzb, then per employee (number, name and workshop as given)
+    // the computation and a row (also for all-zero amounts). All rows are
+    // written in one transaction of the system database. The first failure,
+    // or progress returning false, leaves this budget empty and gives false.
+    bool run(const QList<SelectionEntry>& employees, const WageRange& range, int mode,
+             const Progress& progress = {});
+    // Whether the last run was stopped through progress.
+    bool cancelled() const { return m_cancelled; }
+
+    // The rows for the result grid, by number: bh, xm, cjdm, 计件工资, 计时工资,
+    // 扣款加班, 合计.
+    QString resultSql() const;
+    SqlParams resultParams() const;
+    const QString& key() const { return m_key; }
+
+private:
+    TDataModule1& m_dm;
+    QString m_key;
+    bool m_cancelled = false;
+};

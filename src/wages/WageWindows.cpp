@@ -1,0 +1,33 @@
+#include "WageWindows.h"
+
+#include "TFormGzff.h"
+#include "TFormGzffys.h"
+#include "TFormGzyd.h"
+#include "WindowCatalogue.h"
+
+#include <QDate>
+
+void registerWageWindows(WindowCatalogue& catalogue) {
+    // "工资发放" asks for the wage month; the payment window opens, modally,
+    // only for a confirmed month.
+    catalogue.add({QStringLiteral("TFormGzyd"), QStringLiteral("ActionGzff"), Presentation::Modal,
+                   [](WindowContext& context, QWidget* parent) -> QWidget* {
+                       auto* month = new TFormGzyd(context.services.messages, parent);
+                       QObject::connect(month, &QDialog::accepted, month, [&context, month, parent] {
+                           showModalWindow(
+                               new TFormGzff(context, month->wageYear(), month->wageMonth(), parent));
+                       });
+                       return month;
+                   }});
+    // The payment window by itself (the launcher) pays for the current month.
+    catalogue.add({QStringLiteral("TFormGzff"), QString(), Presentation::Modal,
+                   [](WindowContext& context, QWidget* parent) -> QWidget* {
+                       const QDate today = QDate::currentDate();
+                       return new TFormGzff(context, today.toString(QStringLiteral("yyyy")),
+                                            today.toString(QStringLiteral("MM")), parent);
+                   }});
+    catalogue.add({QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
+                   [](WindowContext& context, QWidget* parent) -> QWidget* {
+                       return new TFormGzffys(context, parent);
+                   }});
+}
