@@ -81,6 +81,35 @@ private:
     PreparedStatement m_rollback;
 };
 
+// A run rewrites every unpaid record of the selected employees in one
+// transaction. A page cache large enough for that keeps the engine from
+// spilling changed pages to the file halfway, each spill costing a sync of the
+// journal; the connection's own cache size comes back after the run.
+class LargeCacheDuringRun {
+public:
+    explicit LargeCacheDuringRun(DbConnection& connection) : m_connection(connection) {
+        DbQuery q(connection);
+        OpenSql(QStringLiteral("PRAGMA cache_size"), q);
+        m_previous = q.asInt(0);
+        q.close();
+        connection.useLargeCache();
+    }
+    ~LargeCacheDuringRun() {
+        try {
+            DbQuery q(m_connection);
+            ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous), q);
+        } catch (const DbError&) {
+            // The larger cache stays until the connection closes.
+        }
+    }
+    LargeCacheDuringRun(const LargeCacheDuringRun&) = delete;
+    LargeCacheDuringRun& operator=(const LargeCacheDuringRun&) = delete;
+
+private:
+    DbConnection& m_connection;
+    qint64 m_previous = 0;
+};
+
 } // namespace
 
 PaymentRun::PaymentRun(TDataModule1& dm, Settings settings) : m_dm(dm), m_settings(std::move(settings)) {}
@@ -97,9 +126,11 @@ QString PaymentRun::paymentFailed(const QString& bh, const QString& xm, const QS
 PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, const Progress& progress) {
     Outcome outcome;
     DbConnection& account = m_dm.ADOConnection1;
+    std::optional<LargeCacheDuringRun> cache;
     std::optional<Transaction> transaction;
     try {
         account.ensureOpen();
+        cache.emplace(account);
         transaction.emplace(account, DbConnection::Lock::Immediate);
     } catch (const DbError& e) {
         outcome.message = QStringLiteral("无法开始工资发放，没有发放任何工资：") + e.text();

@@ -6,7 +6,8 @@
 // statements over their unpaid records in a range that the computation, the
 // workshop totals and the payment's marks share, so that a mark touches
 // exactly the records a sum counted.
-enum class RecordKind { Piece, Time, Deduction };
+// The values index the kinds in the order below.
+enum class RecordKind { Piece = 0, Time = 1, Deduction = 2 };
 inline constexpr RecordKind kRecordKinds[] = {RecordKind::Piece, RecordKind::Time, RecordKind::Deduction};
 
 // jjgzl, jsgzl or kkjb.

@@ -1,5 +1,6 @@
 #include "PaymentRun.h"
 #include "DbConnection.h"
+#include "OtherProgram.h"
 #include "PieceWages.h"
 #include "WageBudget.h"
 #include "WageFixture.h"
@@ -181,6 +182,22 @@ TEST_F(PaymentRunTest, StoppingTheRunRollsTheWholeBatchBack) {
     const PaymentRun::Outcome paid = pay(employees);
     EXPECT_EQ(paid.batch, QStringLiteral("202403"));
     EXPECT_EQ(paid.paidEmployees, 3);
+}
+
+TEST_F(PaymentRunTest, ARunThatCannotTakeTheBooksPaysNothingAndSaysWhy) {
+    const qint32 a = addEmployee(QStringLiteral("A01"), QStringLiteral("张三"));
+    piece(a, "2024-03-05 09:00:00", 1, 10);
+    const SelectionEntry employee = entry("A01");
+    OtherProgram other(dm.ADOConnection1.path());
+    ASSERT_TRUE(other.holdWithWrite(QStringLiteral("update company set name = name")));
+    const PaymentRun::Outcome outcome = pay({employee});
+    EXPECT_EQ(other.commit(), QString());
+    EXPECT_EQ(outcome.kind, PaymentRun::Outcome::Failed);
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("无法开始工资发放，没有发放任何工资：")))
+        << outcome.message.toStdString();
+    EXPECT_EQ(outcome.paidEmployees, 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sfgzb")), 0);
+    EXPECT_EQ(marked(a), 0);
 }
 
 TEST_F(PaymentRunTest, ARecordAtMidnightOfTheFirstDayIsPaidAsTheBudgetCountsIt) {

@@ -1,10 +1,5 @@
 #include "WageFixture.h"
 
-#include "Installation.h"
-#include "Setup.h"
-
-#include <QDir>
-
 namespace {
 
 QVariant paidBatch(const QString& pc) {
@@ -12,38 +7,6 @@ QVariant paidBatch(const QString& pc) {
 }
 
 } // namespace
-
-WageFixture::WageFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    dm.openDatabase(dm.ADOConnection2, folder.file(Installation::kSystemDatabaseFileName));
-    dm.openDatabase(dm.ADOConnection1, folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
-    exec(QStringLiteral("insert into chejian(dm, mc) values('01', '裁剪车间'), ('02', '缝纫车间')"));
-    messages.clear();
-}
-
-WageFixture::~WageFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
-}
-
-void WageFixture::exec(const QString& sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    ExecSql(sql, q, params);
-}
-
-QVariant WageFixture::value(const QString& sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    OpenSql(sql, q, params);
-    return q.isEmpty() ? QVariant() : q.value(0);
-}
-
-qint32 WageFixture::addEmployee(const QString& bh, const QString& xm, const QString& cjdm) {
-    exec(QStringLiteral("insert into zgqk(bh, xm, cjdm, zt) values(:bh, :xm, :cjdm, '在职')"),
-         {{QStringLiteral(":bh"), bh}, {QStringLiteral(":xm"), xm}, {QStringLiteral(":cjdm"), cjdm}});
-    return qint32(value(QStringLiteral("select xh from zgqk where bh = :bh"), {{QStringLiteral(":bh"), bh}})
-                      .toLongLong());
-}
 
 SelectionEntry WageFixture::entry(const QString& bh) {
     DbQuery q(dm.ADOConnection1);
