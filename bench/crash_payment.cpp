@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -42,9 +43,14 @@ using bench::argument;
 
 const QString kBatch = QStringLiteral("209912");
 
-// The child: one payment over the books at `account`; prints "computed" once
-// the last employee is done and "committed" when the run returned paid.
-int runChild(const QString& account, const QString& password, int mode) {
+// The child: one payment over the books at `account`, the database password
+// read from standard input; prints "computed" once the last employee is done
+// and "committed" when the run returned paid.
+int runChild(const QString& account, int mode) {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    const QString password = QString::fromUtf8(input.readLine()).chopped(1);
     ConsoleMessages messages;
     TDataModule1 dm(messages, password);
     try {
@@ -62,7 +68,8 @@ int runChild(const QString& account, const QString& password, int mode) {
             }
             return true;
         });
-        if (outcome.kind != PaymentRun::Outcome::Paid || outcome.batch != kBatch || !outcome.errors.isEmpty()) {
+        if (outcome.kind != PaymentRun::Outcome::Paid || outcome.batch != kBatch ||
+            !outcome.errors.isEmpty()) {
             std::fprintf(stderr, "payment failed: %s %s\n", qPrintable(outcome.message),
                          qPrintable(outcome.errors.join(QLatin1Char('\n'))));
             return 1;
@@ -83,7 +90,8 @@ using AmountsByNumber = QMap<QString, Amounts>;
 // A plain connection of its own, so the check shares nothing with the payment.
 class Checker {
 public:
-    explicit Checker(const QString& file) : m_name(QStringLiteral("crash_check_") + QString::number(++s_count)) {
+    explicit Checker(const QString& file)
+        : m_name(QStringLiteral("crash_check_") + QString::number(++s_count)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
         if (!db.open())
@@ -117,9 +125,10 @@ public:
     AmountsByNumber sums(const QString& filter, const SqlParams& filterParams, int mode) {
         SqlParams params = bench::RoundedSumsParams(mode);
         params.append(filterParams);
-        QSqlQuery q = query(QStringLiteral("SELECT bh, jjgz, jsgz, kkjb FROM (%1) WHERE jjgz + jsgz + kkjb <> 0")
-                                .arg(bench::RoundedSumsSql(filter)),
-                            params);
+        QSqlQuery q =
+            query(QStringLiteral("SELECT bh, jjgz, jsgz, kkjb FROM (%1) WHERE jjgz + jsgz + kkjb <> 0")
+                      .arg(bench::RoundedSumsSql(filter)),
+                  params);
         AmountsByNumber result;
         while (q.next())
             result.insert(q.value(0).toString(),
@@ -129,10 +138,11 @@ public:
 
     // The batch's rows.
     AmountsByNumber batchRows() {
-        QSqlQuery q = query(QStringLiteral("SELECT bh, CAST(round(jjgz * 10000) AS INTEGER), CAST(round(jsgz * "
-                                           "10000) AS INTEGER), CAST(round(kkjb * 10000) AS INTEGER) FROM sfgzb "
-                                           "WHERE pc = :pc"),
-                            {{QStringLiteral(":pc"), kBatch}});
+        QSqlQuery q =
+            query(QStringLiteral("SELECT bh, CAST(round(jjgz * 10000) AS INTEGER), CAST(round(jsgz * "
+                                 "10000) AS INTEGER), CAST(round(kkjb * 10000) AS INTEGER) FROM sfgzb "
+                                 "WHERE pc = :pc"),
+                  {{QStringLiteral(":pc"), kBatch}});
         AmountsByNumber rows;
         while (q.next())
             rows.insert(q.value(0).toString(),
@@ -164,14 +174,16 @@ QStringList check(const QString& file, const AmountsByNumber& expected, int mode
     qint64 strayRecords = 0, paidEmployees = 0;
     for (const char* table : {"jjgzl", "jsgzl", "kkjb"}) {
         const QString t = QLatin1String(table);
-        strayRecords += c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE (yxbz = 1 AND coalesce(pc, '') <> "
-                                                "'') OR (yxbz = 0 AND coalesce(pc, '') <> :pc)")
-                                     .arg(t),
-                                 batch);
+        strayRecords +=
+            c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE (yxbz = 1 AND coalesce(pc, '') <> "
+                                    "'') OR (yxbz = 0 AND coalesce(pc, '') <> :pc)")
+                         .arg(t),
+                     batch);
     }
-    paidEmployees = c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT zgxh FROM jjgzl WHERE yxbz = 0 UNION "
-                                            "SELECT zgxh FROM jsgzl WHERE yxbz = 0 UNION SELECT zgxh FROM kkjb "
-                                            "WHERE yxbz = 0)"));
+    paidEmployees =
+        c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT zgxh FROM jjgzl WHERE yxbz = 0 UNION "
+                                "SELECT zgxh FROM jsgzl WHERE yxbz = 0 UNION SELECT zgxh FROM kkjb "
+                                "WHERE yxbz = 0)"));
     if (strayRecords > 0)
         faults << QStringLiteral("%1 records neither unpaid nor in the batch").arg(strayRecords);
     if (paidEmployees != rows.size())
@@ -196,17 +208,18 @@ Moment momentOf(const QByteArray& childOutput) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args.at(1) == QStringLiteral("--child"))
-        return runChild(args.at(2), args.at(3), args.at(4).toInt());
+    if (args.size() == 4 && args.at(1) == QStringLiteral("--child"))
+        return runChild(args.at(2), args.at(3).toInt());
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr,
                      "usage: bench_crash_payment PROGRAM_FOLDER [--password P] [--trials N] [--seed S]\n");
         return 2;
     }
     const int trials = std::max(1, argument(args, QStringLiteral("--trials"), QStringLiteral("100")).toInt());
-    const quint32 seed =
-        argument(args, QStringLiteral("--seed"), QString::number(QDateTime::currentMSecsSinceEpoch() % 100000))
-            .toUInt();
+    const quint32 seed = argument(args, QStringLiteral("--seed"),
+                                  QString::number(QDateTime::currentMSecsSinceEpoch() % 100000))
+                             .toUInt();
     const bench::InstallationFiles installation = bench::readInstallation(QDir(args.at(1)).path());
     const QString password = argument(args, QStringLiteral("--password"), installation.password);
     QTemporaryDir work;
@@ -220,11 +233,13 @@ int main(int argc, char** argv) {
             Checker untouched(books);
             for (int mode = 0; mode < 3; ++mode)
                 expected[mode] = untouched.sums(QStringLiteral("yxbz = 1"), {}, mode);
-            std::printf("books: %s\n  %lld employees, %lld piece-work, %lld time-work, %lld deduction records\n",
-                        qPrintable(installation.accountFile), untouched.scalar(QStringLiteral("SELECT count(*) FROM zgqk")),
-                        untouched.scalar(QStringLiteral("SELECT count(*) FROM jjgzl")),
-                        untouched.scalar(QStringLiteral("SELECT count(*) FROM jsgzl")),
-                        untouched.scalar(QStringLiteral("SELECT count(*) FROM kkjb")));
+            std::printf(
+                "books: %s\n  %lld employees, %lld piece-work, %lld time-work, %lld deduction records\n",
+                qPrintable(installation.accountFile),
+                untouched.scalar(QStringLiteral("SELECT count(*) FROM zgqk")),
+                untouched.scalar(QStringLiteral("SELECT count(*) FROM jjgzl")),
+                untouched.scalar(QStringLiteral("SELECT count(*) FROM jsgzl")),
+                untouched.scalar(QStringLiteral("SELECT count(*) FROM kkjb")));
         }
 
         // One trial: a fresh copy, the child, the kill after `delayMs` (none
@@ -235,9 +250,11 @@ int main(int argc, char** argv) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--child"), trial, password, QString::number(mode)});
+                        {QStringLiteral("--child"), trial, QString::number(mode)});
             if (!child.waitForStarted())
                 throw DbError(QStringLiteral("cannot start the child"));
+            child.write(password.toUtf8() + '\n');
+            child.closeWriteChannel();
             if (delayMs >= 0) {
                 QThread::msleep(delayMs);
                 child.kill();

@@ -64,11 +64,12 @@ void payBare(DbConnection& account, int mode) {
     const SqlParams batch = {{QStringLiteral(":pc"), kBatch}};
     Transaction transaction(account, DbConnection::Lock::Immediate);
     DbQuery q(account);
-    ExecSql(QStringLiteral("INSERT INTO sfgzb (bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) "
-                           "SELECT bh, xm, cjdm, jjgz / 10000.0, jsgz / 10000.0, kkjb / 10000.0, :pc, :ny "
-                           "FROM (%1) WHERE jjgz + jsgz + kkjb <> 0")
-                .arg(bench::RoundedSumsSql(kUnpaidInRange)),
-            q, join(join(range, bench::RoundedSumsParams(mode)), join(batch, {{QStringLiteral(":ny"), kBatch}})));
+    ExecSql(
+        QStringLiteral("INSERT INTO sfgzb (bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) "
+                       "SELECT bh, xm, cjdm, jjgz / 10000.0, jsgz / 10000.0, kkjb / 10000.0, :pc, :ny "
+                       "FROM (%1) WHERE jjgz + jsgz + kkjb <> 0")
+            .arg(bench::RoundedSumsSql(kUnpaidInRange)),
+        q, join(join(range, bench::RoundedSumsParams(mode)), join(batch, {{QStringLiteral(":ny"), kBatch}})));
     for (const char* table : {"jjgzl", "jsgzl", "kkjb"})
         ExecSql(QStringLiteral("UPDATE %1 SET yxbz = 0, pc = :pc WHERE %2 AND zgxh IN "
                                "(SELECT z.xh FROM zgqk z JOIN sfgzb s ON s.bh = z.bh WHERE s.pc = :pc)")
@@ -81,7 +82,8 @@ void payBare(DbConnection& account, int mode) {
 void budgetBare(DbConnection& system, int mode) {
     Transaction transaction(system);
     DbQuery q(system);
-    ExecSql(QStringLiteral("DELETE FROM gzb WHERE ysbh = :ysbh"), q, {{QStringLiteral(":ysbh"), kBareBudget}});
+    ExecSql(QStringLiteral("DELETE FROM gzb WHERE ysbh = :ysbh"), q,
+            {{QStringLiteral(":ysbh"), kBareBudget}});
     ExecSql(QStringLiteral("INSERT INTO gzb (bh, xm, cjdm, jjgz, jsgz, kkjb, ysbh, ysrq) "
                            "SELECT bh, xm, cjdm, jjgz / 10000.0, jsgz / 10000.0, kkjb / 10000.0, :ysbh, "
                            "datetime('now', 'localtime') FROM (%1)")
@@ -110,9 +112,9 @@ Totals totals(DbConnection& db, const QString& table, const QString& keyColumn, 
 
 void printTotals(const char* what, const Totals& t) {
     const auto yuan = [](qint64 units) { return Money::fromUnits(units).toString(2).toUtf8(); };
-    std::printf("  %-10s %5lld rows  计件 %s  计时 %s  扣款加班 %s  合计 %s\n", what, static_cast<long long>(t.rows),
-                yuan(t.jjgz).constData(), yuan(t.jsgz).constData(), yuan(t.kkjb).constData(),
-                yuan(t.jjgz + t.jsgz + t.kkjb).constData());
+    std::printf("  %-10s %5lld rows  计件 %s  计时 %s  扣款加班 %s  合计 %s\n", what,
+                static_cast<long long>(t.rows), yuan(t.jjgz).constData(), yuan(t.jsgz).constData(),
+                yuan(t.kkjb).constData(), yuan(t.jjgz + t.jsgz + t.kkjb).constData());
 }
 
 // Rows of one set that the other lacks, compared to the ten-thousandth; the
@@ -204,9 +206,8 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
     ExecSql(QStringLiteral("ATTACH DATABASE :file AS bare"), q, {{QStringLiteral(":file"), bare}});
     const Totals paidOurs = totals(db, sfgzb, pc, kBatch);
     const Totals paidSet = totals(db, QStringLiteral("bare.sfgzb"), pc, kBatch);
-    const qint64 paidDiffers =
-        unmatchedRows(db, sfgzb, QStringLiteral("bare.sfgzb"), pc, kBatch, kBatch) +
-        unmatchedRows(db, QStringLiteral("bare.sfgzb"), sfgzb, pc, kBatch, kBatch);
+    const qint64 paidDiffers = unmatchedRows(db, sfgzb, QStringLiteral("bare.sfgzb"), pc, kBatch, kBatch) +
+                               unmatchedRows(db, QStringLiteral("bare.sfgzb"), sfgzb, pc, kBatch, kBatch);
     const qint64 markedOurs = markedRecords(db, {});
     const qint64 markedSet = markedRecords(db, QStringLiteral("bare."));
     ExecSql(QStringLiteral("DETACH DATABASE bare"), q);
@@ -222,9 +223,9 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
     std::printf("  budget rows that differ: %lld\n", static_cast<long long>(budgetDiffers));
     const bool paymentSame = paidOurs == paidSet && paidDiffers == 0 && markedOurs == markedSet;
     // The budget has a row for every employee; its non-zero amounts are what was paid.
-    const bool budgetSame = budgetOurs == budgetSet && budgetDiffers == 0 &&
-                            budgetOurs.jjgz + budgetOurs.jsgz + budgetOurs.kkjb ==
-                                paidOurs.jjgz + paidOurs.jsgz + paidOurs.kkjb;
+    const bool budgetSame =
+        budgetOurs == budgetSet && budgetDiffers == 0 &&
+        budgetOurs.jjgz + budgetOurs.jsgz + budgetOurs.kkjb == paidOurs.jjgz + paidOurs.jsgz + paidOurs.kkjb;
     std::printf("  %s\n", paymentSame && budgetSame ? "same to the fen" : "DIFFERENT");
     dm.closeAll();
     return paymentSame && budgetSame;
@@ -234,9 +235,11 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: bench_payment PROGRAM_FOLDER [--password P] [--mode 0|1|2] [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_payment PROGRAM_FOLDER [--password P] [--mode 0|1|2] [--runs N]\n");
         return 2;
     }
     const int runs = std::max(1, argument(args, QStringLiteral("--runs"), QStringLiteral("1")).toInt());
@@ -260,8 +263,8 @@ int main(int argc, char** argv) {
         Figures figures;
         bool same = true;
         for (int i = 0; i < runs; ++i)
-            same = runOnce(installation.accountFile, folder.filePath(QStringLiteral("db.mdb")), password, mode,
-                           figures) &&
+            same = runOnce(installation.accountFile, folder.filePath(QStringLiteral("db.mdb")), password,
+                           mode, figures) &&
                    same;
         report("(a) payment of all employees, all unpaid work", figures.payment, figures.paymentBare);
         report("(b) budget of all employees, all unpaid work", figures.budget, figures.budgetBare);
