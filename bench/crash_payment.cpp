@@ -8,9 +8,9 @@
 //  - every record is unpaid (yxbz 1, no batch) or carries the batch, and the
 //    batch row of its employee holds exactly the rounded sums of his paid
 //    records.
-// The child reports when it has computed every employee (the commit starts)
-// and when the run returned, so each kill is counted as before, during or
-// after the commit.
+// The child reports when it has computed every employee (the marks and the
+// commit follow) and when the run returned, so each kill is counted as one
+// while computing, while marking and committing, or after the commit.
 //
 //   bench_crash_payment PROGRAM_FOLDER [--password P] [--trials N] [--seed S]
 #include "BenchSupport.h"
@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
                             static_cast<long long>(ms), qPrintable(faults.join(QStringLiteral("; "))));
             }
         }
-        std::printf("%d trials, %d failures; killed before the commit %d, during the commit %d, after the "
-                    "commit %d\n",
+        std::printf("%d trials, %d failures; killed while computing %d, while marking and committing %d, "
+                    "after the commit %d\n",
                     trials, failures, moments[0], moments[1], moments[2]);
         return failures == 0 ? 0 : 1;
     } catch (const DbError& e) {
