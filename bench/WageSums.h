@@ -5,6 +5,7 @@
 // copies of the books to work on.
 
 #include "DbQuery.h"
+#include "EmployeeSelection.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,14 @@ inline SqlParams RoundedSumsParams(int mode) {
 }
 
 // The employees a payment over all books selects, as RoundedSumsSql picks them.
-inline QString ActiveEmployeesSql() {
-    return QStringLiteral("SELECT bh, xm, cjdm FROM zgqk WHERE zt <> :left ORDER BY cjdm, bh");
+inline QList<SelectionEntry> ActiveEmployees(DbConnection& account) {
+    DbQuery q(account);
+    OpenSql(QStringLiteral("SELECT bh, xm, cjdm FROM zgqk WHERE zt <> :left ORDER BY cjdm, bh"), q,
+            {{QStringLiteral(":left"), QStringLiteral("离职")}});
+    QList<SelectionEntry> employees;
+    for (q.first(); !q.eof(); q.next())
+        employees << SelectionEntry{q.asString(0), q.asString(1), q.asString(2)};
+    return employees;
 }
 
 // Copies `file` to `target`, replacing it and any journal it left.

@@ -55,11 +55,7 @@ int runChild(const QString& account, int mode) {
     TDataModule1 dm(messages, password);
     try {
         dm.openDatabase(dm.ADOConnection1, account);
-        DbQuery q(dm.ADOConnection1);
-        OpenSql(bench::ActiveEmployeesSql(), q, {{QStringLiteral(":left"), QStringLiteral("离职")}});
-        QList<SelectionEntry> employees;
-        for (q.first(); !q.eof(); q.next())
-            employees << SelectionEntry{q.asString(0), q.asString(1), q.asString(2)};
+        const QList<SelectionEntry> employees = bench::ActiveEmployees(dm.ADOConnection1);
         PaymentRun run(dm, {kBatch, kBatch, WageRange::all(), mode, QStringLiteral("测速")});
         const PaymentRun::Outcome outcome = run.run(employees, [](int done, int total) {
             if (done == total) {

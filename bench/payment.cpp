@@ -48,15 +48,6 @@ SqlParams join(SqlParams a, const SqlParams& b) {
     return a;
 }
 
-QList<SelectionEntry> activeEmployees(DbConnection& account) {
-    DbQuery q(account);
-    OpenSql(bench::ActiveEmployeesSql(), q, {{QStringLiteral(":left"), QStringLiteral("离职")}});
-    QList<SelectionEntry> employees;
-    for (q.first(); !q.eof(); q.next())
-        employees << SelectionEntry{q.asString(0), q.asString(1), q.asString(2)};
-    return employees;
-}
-
 // The set-based payment: the rows of every employee whose amounts do not add
 // up to 0, then the marks of the records of exactly those employees.
 void payBare(DbConnection& account, int mode) {
@@ -164,7 +155,7 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
     dm.openDatabase(dm.ADOConnection1, ours);
     dm.openDatabase(dm.ADOConnection2, system);
     DbConnection& db = dm.ADOConnection1;
-    const QList<SelectionEntry> employees = activeEmployees(db);
+    const QList<SelectionEntry> employees = bench::ActiveEmployees(db);
     QElapsedTimer timer;
 
     WageBudget budget(dm);
