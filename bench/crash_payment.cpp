@@ -239,12 +239,14 @@ int main(int argc, char** argv) {
         }
 
         // One trial: a fresh copy, the child, the kill after `delayMs` (none
-        // when negative), the check.
+        // when negative), the check. Gives the child's time in milliseconds.
         const auto runTrial = [&](int mode, qint64 delayMs, QByteArray& output, QStringList& faults) {
+            QElapsedTimer lived;
             if (!bench::CopyBooks(books, trial))
                 throw DbError(QStringLiteral("cannot copy the books to ") + trial);
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            lived.start();
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--child"), trial, QString::number(mode)});
             if (!child.waitForStarted())
@@ -256,6 +258,7 @@ int main(int argc, char** argv) {
                 child.kill();
             }
             child.waitForFinished(-1);
+            const qint64 childMs = lived.elapsed();
             output = child.readAllStandardOutput();
             faults = check(trial, expected[mode], mode);
             const bool paid = !Checker(trial).batchRows().isEmpty() || expected[mode].isEmpty();
@@ -266,26 +269,23 @@ int main(int argc, char** argv) {
                 faults << QStringLiteral("the run returned paid, yet nothing is paid");
             if (delayMs < 0 && (child.exitCode() != 0 || moment != Moment::AfterCommit))
                 faults << QStringLiteral("the run without a kill did not pay");
+            return childMs;
         };
 
+        // The child's usual time: the median of three runs without a kill.
         QByteArray output;
         QStringList faults;
-        QElapsedTimer timer;
-        timer.start();
-        runTrial(2, -1, output, faults);
-        const qint64 duration = timer.elapsed();
-        std::printf("  a run without a kill (copy, child, check): %lld ms, %lld employees paid; %s\n",
-                    static_cast<long long>(duration), static_cast<long long>(expected[2].size()),
+        std::vector<double> times;
+        for (int i = 0; i < 3 && faults.isEmpty(); ++i)
+            times.push_back(double(runTrial(2, -1, output, faults)));
+        const auto childDuration = std::max<qint64>(1, qint64(bench::median(times)));
+        std::printf("  runs without a kill: %lld employees paid, the child takes about %lld ms; %s\n",
+                    static_cast<long long>(expected[2].size()), static_cast<long long>(childDuration),
                     faults.isEmpty() ? "sound" : qPrintable(faults.join(QStringLiteral("; "))));
         if (!faults.isEmpty())
             return 1;
-        timer.start();
-        runTrial(2, 0, output, faults);
-        const qint64 copyAndCheck = timer.elapsed();
-        const qint64 childDuration = std::max<qint64>(1, duration - copyAndCheck);
-        std::printf("  the child alone takes about %lld ms; kills fall within 0..%lld ms, seed %u\n",
-                    static_cast<long long>(childDuration), static_cast<long long>(childDuration * 11 / 10),
-                    seed);
+        std::printf("  kills fall within 0..%lld ms, seed %u\n",
+                    static_cast<long long>(childDuration * 11 / 10), seed);
 
         std::mt19937 random(seed);
         std::uniform_int_distribution<qint64> delay(0, childDuration * 11 / 10);

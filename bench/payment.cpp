@@ -173,6 +173,8 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
     {
         DbConnection bareDb(QStringLiteral("bench_payment_bare"), messages);
         bareDb.open(bare, password);
+        // The page cache the payment run works with, so both ways run on the same engine settings.
+        bareDb.useLargeCache();
         timer.start();
         payBare(bareDb, mode);
         figures.paymentBare = std::min(figures.paymentBare, elapsedMs(timer));

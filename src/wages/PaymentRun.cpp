@@ -140,22 +140,6 @@ private:
     qint64 m_previous = 0;
 };
 
-// Each employee's savepoint and each of his marks keep a copy of the pages
-// they change that the run had changed before. With the temporary store in a
-// file every copied page is a write to that file, and on large books those
-// writes made up most of a run; in memory they are plain copies, freed when
-// the employee's savepoint is released. Changing the setting drops the
-// connection's temporary tables and triggers, so a connection that has any
-// keeps its setting.
-void KeepSubJournalsInMemory(DbConnection& connection) {
-    DbQuery q(connection);
-    OpenSql(QStringLiteral("SELECT count(*) FROM sqlite_temp_master"), q);
-    const bool hasTemporaries = q.asInt(0) > 0;
-    q.close();
-    if (!hasTemporaries)
-        ExecSql(QStringLiteral("PRAGMA temp_store = MEMORY"), q);
-}
-
 } // namespace
 
 PaymentRun::PaymentRun(TDataModule1& dm, Settings settings) : m_dm(dm), m_settings(std::move(settings)) {}
@@ -177,7 +161,6 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
     try {
         account.ensureOpen();
         cache.emplace(account);
-        KeepSubJournalsInMemory(account);
         transaction.emplace(account, DbConnection::Lock::Immediate);
     } catch (const DbError& e) {
         outcome.message = QStringLiteral("无法开始工资发放，没有发放任何工资：") + e.text();
