@@ -251,7 +251,9 @@ int main(int argc, char** argv) {
                         {QStringLiteral("--child"), trial, QString::number(mode)});
             if (!child.waitForStarted())
                 throw DbError(QStringLiteral("cannot start the child"));
+            // Written out now: the parent runs no event loop while it waits to kill.
             child.write(password.toUtf8() + '\n');
+            child.waitForBytesWritten(-1);
             child.closeWriteChannel();
             if (delayMs >= 0) {
                 QThread::msleep(delayMs);
