@@ -8,6 +8,11 @@
 #include "RecordAmounts.h"
 #include "TDataModule1.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
 #include <memory>
 #include <optional>
 
@@ -24,7 +29,8 @@ struct Payee {
 class PaymentStatements {
 public:
     explicit PaymentStatements(DbConnection& account)
-        : m_employee(account, QStringLiteral("SELECT xh, xm, cjdm FROM zgqk WHERE bh = :bh")),
+        : m_account(account),
+          m_employee(account, QStringLiteral("SELECT xh, xm, cjdm FROM zgqk WHERE bh = :bh")),
           m_sums(account),
           m_row(account, QStringLiteral("INSERT INTO sfgzb (bh, xm, cjdm, jjgz, jsgz, kkjb, pc, ny) "
                                         "VALUES (:bh, :xm, :cjdm, :jjgz, :jsgz, :kkjb, :pc, :ny)")),
@@ -46,9 +52,9 @@ public:
         return m_sums.gzjs(xh, range, mode);
     }
 
-    // The employee's row, then the marks of exactly the records gzjs counted.
-    void pay(const QString& bh, const Payee& payee, const PieceWageAmounts& a, const QString& batch,
-             const PaymentRun::Settings& settings) {
+    // The employee's row.
+    void addRow(const QString& bh, const Payee& payee, const PieceWageAmounts& a, const QString& batch,
+                const PaymentRun::Settings& settings) {
         m_row.exec({{QStringLiteral(":bh"), bh},
                     {QStringLiteral(":xm"), payee.xm},
                     {QStringLiteral(":cjdm"), payee.cjdm},
@@ -57,11 +63,34 @@ public:
                     {QStringLiteral(":kkjb"), QVariant::fromValue(a.kkjb)},
                     {QStringLiteral(":pc"), batch},
                     {QStringLiteral(":ny"), settings.month}});
-        SqlParams params = settings.range.params();
-        params.append({QStringLiteral(":key"), payee.xh});
+    }
+
+    // The marks of exactly the records gzjs counted for the employees `xhs`,
+    // one statement per record table.
+    void markAll(const QList<qint32>& xhs, const QString& batch, const WageRange& range) {
+        QJsonArray keys;
+        for (qint32 xh : xhs)
+            keys.append(xh);
+        SqlParams params = range.params();
+        params.append(
+            {QStringLiteral(":keys"), QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact))});
+        params.append({QStringLiteral(":pc"), batch});
+        for (RecordKind kind : kRecordKinds)
+            PreparedStatement(m_account, RecordMarkAllSql(kind)).exec(params);
+    }
+
+    // The same marks for one employee.
+    void mark(qint32 xh, const QString& batch, const WageRange& range) {
+        SqlParams params = range.params();
+        params.append({QStringLiteral(":key"), xh});
         params.append({QStringLiteral(":pc"), batch});
         for (const auto& mark : m_marks)
             mark->exec(params);
+    }
+
+    void removeRow(const QString& bh, const QString& batch) {
+        PreparedStatement(m_account, QStringLiteral("DELETE FROM sfgzb WHERE pc = :pc AND bh = :bh"))
+            .exec({{QStringLiteral(":pc"), batch}, {QStringLiteral(":bh"), bh}});
     }
 
     void savepoint() { m_savepoint.exec({}); }
@@ -72,6 +101,7 @@ public:
     }
 
 private:
+    DbConnection& m_account;
     PreparedStatement m_employee;
     PieceWageSums m_sums;
     PreparedStatement m_row;
@@ -139,6 +169,16 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
     try {
         outcome.batch = FreeBatchNumber(account, m_settings.batch);
         PaymentStatements statements(account);
+        // The employees with a row, in the order of the list, and the error
+        // lines by the employee's place in the list.
+        struct Paid {
+            int index;
+            QString bh;
+            Payee payee;
+        };
+        QList<Paid> paid;
+        QSet<qint32> paidXhs;
+        QMap<int, QString> failures;
         const int total = int(employees.size());
         for (int i = 0; i < total; ++i) {
             const SelectionEntry& employee = employees[i];
@@ -149,11 +189,13 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
                 payee = statements.payee(employee.bh);
                 const PieceWageAmounts amounts =
                     statements.amounts(payee.xh, m_settings.range, m_settings.mode);
-                // An employee whose amounts add up to 0 gets no row and keeps his records unpaid.
-                if (amounts.total() != Money()) {
+                // An employee whose amounts add up to 0 gets no row and keeps
+                // his records unpaid; one listed twice is paid once.
+                if (amounts.total() != Money() && !paidXhs.contains(payee.xh)) {
                     try {
-                        statements.pay(employee.bh, payee, amounts, outcome.batch, m_settings);
-                        ++outcome.paidEmployees;
+                        statements.addRow(employee.bh, payee, amounts, outcome.batch, m_settings);
+                        paid.append({i, employee.bh, payee});
+                        paidXhs.insert(payee.xh);
                     } catch (const DbError& e) {
                         failure = paymentFailed(employee.bh, payee.xm, e.text());
                     }
@@ -164,7 +206,7 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
             if (failure.isEmpty()) {
                 statements.release();
             } else {
-                outcome.errors << failure;
+                failures.insert(i, failure);
                 statements.undo();
             }
             if (progress && !progress(i + 1, total)) {
@@ -174,6 +216,37 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
                 return outcome;
             }
         }
+        // The records of every paid employee are marked together: one
+        // statement per table walks them in storage order, where marking
+        // employee by employee visits the table and its indexes at random.
+        // Nothing else has written since the sums were read, so the marks
+        // touch exactly the records counted. When a mark fails, the marks are
+        // made again employee by employee, and an employee whose marks fail
+        // loses his row and is listed.
+        QList<qint32> xhs;
+        for (const Paid& p : paid)
+            xhs.append(p.payee.xh);
+        statements.savepoint();
+        try {
+            statements.markAll(xhs, outcome.batch, m_settings.range);
+            statements.release();
+        } catch (const DbError&) {
+            statements.undo();
+            for (const Paid& p : std::as_const(paid)) {
+                statements.savepoint();
+                try {
+                    statements.mark(p.payee.xh, outcome.batch, m_settings.range);
+                    statements.release();
+                } catch (const DbError& e) {
+                    statements.undo();
+                    statements.removeRow(p.bh, outcome.batch);
+                    failures.insert(p.index, paymentFailed(p.bh, p.payee.xm, e.text()));
+                    xhs.removeOne(p.payee.xh);
+                }
+            }
+        }
+        outcome.paidEmployees = int(xhs.size());
+        outcome.errors = failures.values();
     } catch (const DbError& e) {
         transaction.reset();
         outcome.paidEmployees = 0;

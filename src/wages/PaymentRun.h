@@ -15,11 +15,12 @@ class TDataModule1;
 // run is one write transaction on the account database (BEGIN IMMEDIATE, so
 // no other clerk writes meanwhile and the batch number stays free), with a
 // savepoint per employee: the employee is looked up by number, his amounts
-// computed, and when they do not add up to 0 his sfgzb row inserted and
-// exactly the counted records marked paid (yxbz false, pc the batch). An
-// employee whose computation or payment fails is rolled back to his savepoint
-// and listed; the others are paid. Everything is committed at the end, so a
-// crash or kill at any moment leaves either the whole batch or nothing.
+// computed, and when they do not add up to 0 his sfgzb row inserted. Then
+// exactly the counted records of the paid employees are marked paid (yxbz
+// false, pc the batch). An employee whose computation, row or marks fail is
+// rolled back and listed; the others are paid. Everything is committed at the
+// end, so a crash or kill at any moment leaves either the whole batch or
+// nothing.
 class PaymentRun {
 public:
     struct Settings {
@@ -37,8 +38,9 @@ public:
         QStringList errors; // one line per failed employee
         QString message;    // for Failed: the reason, in Chinese
     };
-    // progress(done, total) after each employee; false stops the run and rolls
-    // the whole batch back.
+    // progress(done, total) after each employee's computation and row (the
+    // marks and the commit follow the last call); false stops the run and
+    // rolls the whole batch back.
     using Progress = std::function<bool(int done, int total)>;
 
     PaymentRun(TDataModule1& dm, Settings settings);

@@ -20,7 +20,8 @@ const RecordSource& source(RecordKind kind) {
     return kSources[int(kind)];
 }
 
-const QString kUnpaidInRange = QStringLiteral(" = :key AND yxbz = 1 AND gzrq >= :qsrq AND gzrq <= :jzrq");
+const QString kUnpaid = QStringLiteral(" AND yxbz = 1 AND gzrq >= :qsrq AND gzrq <= :jzrq");
+const QString kUnpaidInRange = QStringLiteral(" = :key") + kUnpaid;
 
 } // namespace
 
@@ -37,4 +38,10 @@ QString RecordSumSql(RecordKind kind, const QString& keyColumn) {
 QString RecordMarkSql(RecordKind kind) {
     return QStringLiteral("UPDATE %1 SET yxbz = 0, pc = :pc WHERE zgxh%2")
         .arg(RecordTable(kind), kUnpaidInRange);
+}
+
+QString RecordMarkAllSql(RecordKind kind) {
+    return QStringLiteral(
+               "UPDATE %1 SET yxbz = 0, pc = :pc WHERE zgxh IN (SELECT value FROM json_each(:keys))%2")
+        .arg(RecordTable(kind), kUnpaid);
 }

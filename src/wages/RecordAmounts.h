@@ -19,3 +19,6 @@ QString RecordTable(RecordKind kind);
 QString RecordSumSql(RecordKind kind, const QString& keyColumn);
 // Marks the same records of employee :key paid in batch :pc.
 QString RecordMarkSql(RecordKind kind);
+// Marks the same records of every employee in :keys (a JSON array of zgxh)
+// paid in batch :pc, in one statement that walks them in storage order.
+QString RecordMarkAllSql(RecordKind kind);

@@ -51,7 +51,8 @@ TEST_F(PaymentRunTest, PaysEachEmployeeOnceMarkingExactlyTheCountedRecords) {
     deduction(a, "2024-03-03 10:00:00", -20);
     deduction(b, "2024-03-03 10:00:00", 50.125);
 
-    const PaymentRun::Outcome first = pay({entry("A01"), entry("B01")}, kMarch, 1);
+    // A01 listed twice is paid once.
+    const PaymentRun::Outcome first = pay({entry("A01"), entry("B01"), entry("A01")}, kMarch, 1);
     EXPECT_EQ(first.kind, PaymentRun::Outcome::Paid);
     EXPECT_EQ(first.batch, QStringLiteral("202403"));
     EXPECT_EQ(first.paidEmployees, 2);
