@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,8 +14,8 @@
 
 ProgressDialog::ProgressDialog(Messages& messages, const QString& caption, int total,
                                const QString& stopQuestion, QWidget* parent)
-    : QDialog(parent), m_messages(messages), m_question(stopQuestion), m_bar(new QProgressBar(this)),
-      m_stop(new QPushButton(QStringLiteral("停止"), this)) {
+    : QDialog(parent), m_messages(messages), m_question(stopQuestion), m_stage(new QLabel(this)),
+      m_bar(new QProgressBar(this)), m_stop(new QPushButton(QStringLiteral("停止"), this)) {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
@@ -28,7 +29,10 @@ ProgressDialog::ProgressDialog(Messages& messages, const QString& caption, int t
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_stop);
+    m_stage->setObjectName(QStringLiteral("Stage"));
+    m_stage->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_stage);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
     connect(m_stop, &QPushButton::clicked, this, &ProgressDialog::askToStop);
@@ -40,6 +44,16 @@ bool ProgressDialog::advance(int done) {
     m_bar->setValue(std::min(done, m_bar->maximum()));
     QApplication::processEvents();
     return !m_stopped;
+}
+
+bool ProgressDialog::advance(int done, int total) {
+    m_bar->setMaximum(std::max(total, 0));
+    return advance(done);
+}
+
+void ProgressDialog::setStage(const QString& text) {
+    m_stage->setText(text);
+    m_stage->setVisible(!text.isEmpty());
 }
 
 void ProgressDialog::askToStop() {

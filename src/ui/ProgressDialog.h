@@ -21,6 +21,10 @@ public:
     // Shows `done` of the total, lets the windows repaint and the stop button
     // work. False once the user has confirmed stopping.
     bool advance(int done);
+    // The same with a new total.
+    bool advance(int done, int total);
+    // A line above the bar that says what the run is doing now.
+    void setStage(const QString& text);
     bool stopped() const { return m_stopped; }
     // What the stop button does: asks, and on Yes marks the run as stopped.
     void askToStop();
@@ -37,6 +41,7 @@ protected:
 private:
     Messages& m_messages;
     QString m_question;
+    QLabel* m_stage;
     QProgressBar* m_bar;
     QPushButton* m_stop;
     bool m_stopped = false;

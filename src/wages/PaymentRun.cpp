@@ -209,7 +209,7 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
                 failures.insert(i, failure);
                 statements.undo();
             }
-            if (progress && !progress(i + 1, total)) {
+            if (progress && !progress(i + 1, total + 1)) {
                 transaction.reset();
                 outcome.kind = Outcome::Cancelled;
                 outcome.paidEmployees = 0;
@@ -247,6 +247,13 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
         }
         outcome.paidEmployees = int(xhs.size());
         outcome.errors = failures.values();
+        if (progress && !progress(total + 1, total + 1)) {
+            transaction.reset();
+            outcome.kind = Outcome::Cancelled;
+            outcome.paidEmployees = 0;
+            outcome.errors.clear();
+            return outcome;
+        }
     } catch (const DbError& e) {
         transaction.reset();
         outcome.paidEmployees = 0;

@@ -38,9 +38,12 @@ public:
         QStringList errors; // one line per failed employee
         QString message;    // for Failed: the reason, in Chinese
     };
-    // progress(done, total) after each employee's computation and row (the
-    // marks and the commit follow the last call); false stops the run and
-    // rolls the whole batch back.
+    // progress(done, total): total is the number of employees plus one step
+    // for marking the paid records. It is called after each employee's
+    // computation and row (done 1 … total - 1; the last of these calls comes
+    // just before the marks, which take most of a large run) and once more
+    // after the marks, before the commit (done == total). False stops the run
+    // and rolls the whole batch back.
     using Progress = std::function<bool(int done, int total)>;
 
     PaymentRun(TDataModule1& dm, Settings settings);

@@ -84,8 +84,11 @@ void TFormGzff::run() {
         ProgressDialog progress(messages, QStringLiteral("计算进度(如停止,请按回车.)"), int(chosen->size()),
                                 QStringLiteral("要停止发放吗？已计算的职工也不会发放。"), this);
         progress.advance(0);
-        outcome = PaymentRun(context().dm, settings).run(*chosen, [&progress](int done, int) {
-            return progress.advance(done);
+        outcome = PaymentRun(context().dm, settings).run(*chosen, [&progress](int done, int total) {
+            // The last step, marking the paid records, is the longest on large books.
+            if (done == total - 1)
+                progress.setStage(QStringLiteral("正在标记已发放的工作量，请稍候…"));
+            return progress.advance(done, total);
         });
     }
     switch (outcome.kind) {

@@ -168,7 +168,7 @@ TEST_F(PaymentRunTest, StoppingTheRunRollsTheWholeBatchBack) {
     }
     QList<int> seen;
     const PaymentRun::Outcome stopped = pay(employees, kMarch, 2, [&](int done, int total) {
-        EXPECT_EQ(total, 3);
+        EXPECT_EQ(total, 4); // three employees and the marks
         seen << done;
         return done < 2;
     });
@@ -178,6 +178,13 @@ TEST_F(PaymentRunTest, StoppingTheRunRollsTheWholeBatchBack) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from sfgzb")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jjgzl where yxbz = 0 or pc is not null")), 0);
     EXPECT_FALSE(dm.ADOConnection1.inTransaction());
+
+    // Stopped after the marks, before the commit: still nothing.
+    const PaymentRun::Outcome late =
+        pay(employees, kMarch, 2, [](int done, int total) { return done < total; });
+    EXPECT_EQ(late.kind, PaymentRun::Outcome::Cancelled);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sfgzb")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jjgzl where yxbz = 0 or pc is not null")), 0);
 
     // The number was not used, so the next run takes it.
     const PaymentRun::Outcome paid = pay(employees);
