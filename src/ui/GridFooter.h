@@ -6,7 +6,8 @@
 class QTableView;
 
 // The footer row under a grid: one text per column, aligned with the
-// columns as they are resized, moved and scrolled.
+// columns as they are resized, moved and scrolled. A column too narrow for
+// its text is widened when the texts are set.
 class GridFooter : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int kPadding = 4;
+    QFont textFont() const;
+
     QTableView* m_view;
     QHash<int, QString> m_texts;
 };

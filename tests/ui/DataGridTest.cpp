@@ -78,6 +78,21 @@ TEST(DataGrid, ShowsOnlyDefinedColumnsInOrderAndSnapshotsWhatItShows) {
     EXPECT_EQ(f.grid.snapshot().columns[1].widthChars, 8);
 }
 
+TEST(DataGrid, AFooterTotalWiderThanItsColumnWidensTheColumn) {
+    Fixture f;
+    f.grid.setFooterVisible(true);
+    f.grid.resize(600, 300);
+    f.grid.show();
+    const int qty = f.grid.modelColumn(QStringLiteral("qty"));
+    const int before = f.grid.view()->columnWidth(qty);
+    const QString total = QStringLiteral("99999999211260.20");
+    f.grid.setFooterText(QStringLiteral("qty"), total);
+    QFont bold = f.grid.font();
+    bold.setBold(true);
+    EXPECT_GT(f.grid.view()->columnWidth(qty), before);
+    EXPECT_GE(f.grid.view()->columnWidth(qty), QFontMetrics(bold).horizontalAdvance(total));
+}
+
 TEST(DataGrid, MultiSelectionReportsModelRows) {
     Fixture f;
     f.grid.setMultiSelect(true);
