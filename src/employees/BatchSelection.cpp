@@ -15,7 +15,9 @@ EmployeeSelectionSource::List BatchSelection::selectedList() {
 
 EmployeeSelectionSource::List BatchSelection::workshopList() {
     return {
-        &m_dm.ADOConnection1, QStringLiteral("select dm as 代码, mc as 名称 from chejian order by dm"), {}};
+        &m_dm.ADOConnection1,
+        QStringLiteral("select dm as 代码, mc as 名称, fzr as 负责人, bz as 备注 from chejian order by dm"),
+        {}};
 }
 
 void BatchSelection::select(const QString& bh, const QString& xm, const QString& cjdm) {

@@ -54,7 +54,7 @@ bool EmployeeSelection::ensureTables() {
     // The selected rows number themselves (xh) in the order chosen.
     const QStringList statements{
         QStringLiteral("create temp table if not exists sel_zgb "
-                       "(sel integer not null, bh text, xm text, cjdm text)"),
+                       "(sel integer not null, bh text, xm text, cjdm text, xb text)"),
         QStringLiteral("create index if not exists temp.sel_zgb_key on sel_zgb (sel, bh)"),
         QStringLiteral(
             "create temp table if not exists sel_xzzgb "
@@ -98,7 +98,8 @@ bool EmployeeSelection::Zjzgdbd() {
         kSuccess)
         return false;
     const QString copied =
-        exec(QStringLiteral("insert into temp.sel_zgb (sel, bh, xm, cjdm) select :sel, bh, xm, cjdm from ") +
+        exec(QStringLiteral(
+                 "insert into temp.sel_zgb (sel, bh, xm, cjdm, xb) select :sel, bh, xm, cjdm, xb from ") +
                  kAccount + QStringLiteral(".zgqk where zt <> :left"),
              {{QStringLiteral(":left"), QStringLiteral("离职")}});
     const QString detached = exec(QStringLiteral("detach database ") + kAccount);
@@ -166,7 +167,7 @@ QList<SelectionEntry> EmployeeSelection::selected() {
 QString EmployeeSelection::unselectedSql() const {
     // Null numbers are skipped in the subquery: one would make every
     // "not in" unknown and empty the list.
-    return QStringLiteral("select bh, xm, cjdm from temp.sel_zgb where sel = :sel and bh not in "
+    return QStringLiteral("select bh, xm, xb, cjdm from temp.sel_zgb where sel = :sel and bh not in "
                           "(select bh from temp.sel_xzzgb where sel = :sel and bh is not null) order by bh");
 }
 

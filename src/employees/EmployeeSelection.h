@@ -66,8 +66,8 @@ public:
     QList<SelectionEntry> selected();
 
     // The two lists as statements with their values, for the grids: the
-    // employees still to choose by number, and the selection in batch order.
-    // Their columns are bh, xm, cjdm.
+    // employees still to choose by number (bh, xm, xb, cjdm), and the
+    // selection in batch order (bh, xm, cjdm).
     QString unselectedSql() const;
     QString selectedSql() const;
     SqlParams listParams() const;

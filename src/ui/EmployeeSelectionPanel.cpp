@@ -161,7 +161,7 @@ bool EmployeeSelectionPanel::openLists() {
         openModel(m_selected, m_source.selectedList());
         openModel(m_numbers, m_source.unselectedList());
         m_numbers->fetchAll();
-        const QStringList titles{QStringLiteral("职工编号"), QStringLiteral("姓名"),
+        const QStringList titles{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
                                  QStringLiteral("车间代码")};
         for (int c = 0; c < titles.size(); ++c)
             m_numbers->setHeaderData(c, Qt::Horizontal, titles[c]);

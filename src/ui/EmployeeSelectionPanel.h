@@ -20,7 +20,8 @@ class QueryModel;
 class EmployeeSelectionSource {
 public:
     // A list as a statement with its values; columns bh, xm, cjdm (the
-    // workshops: dm, mc).
+    // employees still to choose also xb, which their number drop-down shows;
+    // the workshops: 代码, 名称, 负责人, 备注).
     struct List {
         DbConnection* connection = nullptr;
         QString sql;

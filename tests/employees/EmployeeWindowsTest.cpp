@@ -367,6 +367,15 @@ TEST_F(SelectionPanel, TheButtonsAndDoubleClicksMoveEmployees) {
     SelectionHost* h = host();
     const QStringList employed{"A01", "A02", "C01", "E01"};
     EXPECT_EQ(h->unselected(), employed);
+    // The look-ups by number and by workshop show their columns with titles.
+    const auto titles = [](const QComboBox* box) {
+        QStringList result;
+        for (int c = 0; c < box->model()->columnCount(); ++c)
+            result << box->model()->headerData(c, Qt::Horizontal).toString();
+        return result;
+    };
+    EXPECT_EQ(titles(h->panel->numberBox()), (QStringList{"编号", "姓名", "性别", "车间代码"}));
+    EXPECT_EQ(titles(h->panel->workshopBox()), (QStringList{"代码", "名称", "负责人", "备注"}));
 
     h->click(EmployeeSelectionPanel::SelectAll);
     h->click(EmployeeSelectionPanel::SelectAll);
