@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -163,6 +164,8 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
     connect(m_planBox, &QComboBox::currentIndexChanged, this, &TFormGjcs::planChanged);
     connect(m_reprice, &QPushButton::clicked, this, &TFormGjcs::reprice);
     connect(prices, &QAction::triggered, this, &TFormGjcs::editPrices);
+    loadProcesses();
+    loadRecords();
     resize(1000, 620);
 }
 
@@ -200,14 +203,15 @@ void TFormGjcs::planChanged() {
 }
 
 void TFormGjcs::loadProcesses() {
+    // Without a product the list stays open with no rows, so the grid keeps
+    // its titles.
     const QString product = chosenProduct();
-    if (product.isEmpty()) {
-        m_processes->close();
-        return;
-    }
     runShowingErrors(m_context.services.messages, [&] {
-        m_processes->open(QStringLiteral("select * from pmgx where pmdm=:pmdm"),
-                          {{QStringLiteral(":pmdm"), product}});
+        if (product.isEmpty())
+            m_processes->open(QStringLiteral("select * from pmgx where 0"));
+        else
+            m_processes->open(QStringLiteral("select * from pmgx where pmdm=:pmdm"),
+                              {{QStringLiteral(":pmdm"), product}});
         m_processes->fetchAll();
     });
     m_processGrid->setColumns(m_processGrid->columns());
@@ -216,13 +220,13 @@ void TFormGjcs::loadProcesses() {
 void TFormGjcs::loadRecords() {
     const QString product = chosenProduct();
     const QString plan = chosenPlan();
-    if (product.isEmpty() || plan.isEmpty()) {
-        m_records->close();
-        return;
-    }
     runShowingErrors(m_context.services.messages, [&] {
-        m_records->open(QStringLiteral("select * from v_jjgzl where 品名代码=:pmdm and 生产计划代码=:jhdm"),
-                        {{QStringLiteral(":pmdm"), product}, {QStringLiteral(":jhdm"), plan}});
+        if (product.isEmpty() || plan.isEmpty())
+            m_records->open(QStringLiteral("select * from v_jjgzl where 0"));
+        else
+            m_records->open(
+                QStringLiteral("select * from v_jjgzl where 品名代码=:pmdm and 生产计划代码=:jhdm"),
+                {{QStringLiteral(":pmdm"), product}, {QStringLiteral(":jhdm"), plan}});
     });
     m_recordGrid->setColumns(m_recordGrid->columns());
     m_recordGrid->setCurrentRow(m_records->rowCount() > 0 ? 0 : -1);
@@ -274,6 +278,27 @@ void TFormGjcs::editPrices() {
     m_prices->setWindowFlag(Qt::Window, true);
     m_prices->setWindowModality(Qt::ApplicationModal);
     // The window frees itself when closed; its prices are read then.
-    connect(m_prices, &QObject::destroyed, this, &TFormGjcs::loadProcesses);
+    connect(m_prices, &QObject::destroyed, this, &TFormGjcs::pricesEdited);
     m_prices->showMaximized();
+}
+
+void TFormGjcs::pricesEdited() {
+    // Products may have come or gone as well as prices. The chosen product
+    // stays chosen, and with it the plan, unless it has gone.
+    const QString product = chosenProduct();
+    const QSignalBlocker quiet(m_productBox);
+    runShowingErrors(m_context.services.messages, [this] {
+        m_products->open(QStringLiteral("select dm,mc,jldw,bz from pinming"));
+        m_products->fetchAll();
+    });
+    const int column = m_products->fieldIndex(QStringLiteral("dm"));
+    int row = -1;
+    for (int r = 0; r < m_products->rowCount() && row < 0 && !product.isEmpty(); ++r)
+        if (m_products->data(m_products->index(r, column), Qt::EditRole).toString() == product)
+            row = r;
+    m_productBox->setCurrentIndex(row);
+    if (row < 0 && !product.isEmpty())
+        productChanged();
+    else
+        loadProcesses();
 }

@@ -46,6 +46,7 @@ private:
     void productChanged();
     void planChanged();
     void loadProcesses();
+    void pricesEdited();
     void loadRecords();
 
     WindowContext& m_context;

@@ -106,6 +106,15 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
     TFormGjcs* w = open(*main);
     ASSERT_NE(w, nullptr);
 
+    // Before any choice both grids stand empty under their titles.
+    for (DataGrid* grid : {w->processGrid(), w->recordGrid()}) {
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_GT(grid->model()->columnCount(), 0);
+    }
+    EXPECT_EQ(w->recordGrid()->model()->headerData(w->recordGrid()->modelColumn(QStringLiteral("单价")),
+                                                   Qt::Horizontal),
+              QStringLiteral("单价"));
+
     // The product comes first, then the plan; the plans offered are the product's.
     EXPECT_EQ(clickReprice(w), QStringList{QStringLiteral("请选择产品代码")});
     choose(w->productBox(), QStringLiteral("dm"), QStringLiteral("TP1"));
@@ -143,9 +152,15 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
         if (processes->rowValue(r, QStringLiteral("gxdm")).toString() == QStringLiteral("TG1"))
             editor->processGrid()->setCurrentRow(r);
     processes->setValue(QStringLiteral("dj"), 0.5);
+    // A product added meanwhile is offered afterwards; the choices stay.
+    const int productCount = w->productBox()->count();
+    exec(QStringLiteral("insert into pinming(dm, mc, jldw) values('TP0', '新产品', '件')"));
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(w->productBox()->count(), productCount + 1);
+    EXPECT_EQ(w->productBox()->currentText(), QStringLiteral("TP1"));
+    EXPECT_EQ(w->planBox()->currentText(), QStringLiteral("TPLAN"));
     EXPECT_EQ(w->processGrid()->value(0, QStringLiteral("gxdm")).toString(), QStringLiteral("TG1"));
     EXPECT_DOUBLE_EQ(w->processGrid()->value(0, QStringLiteral("dj")).toDouble(), 0.5);
 
