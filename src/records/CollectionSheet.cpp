@@ -48,6 +48,26 @@ QStringList complaints(TDataModule1& dm, QList<SheetLine>& lines) {
     return found;
 }
 
+// Why the books cannot take records under `header`: its plan line, the
+// product's process or the workshop is not in them. Empty when they can.
+QString headerFault(DbQuery& q, const SheetHeader& header) {
+    OpenSql(QStringLiteral("select (select count(*) from workplan where id=:jhdm and pmdm=:pmdm), "
+                           "(select count(*) from pmgx where pmdm=:pmdm and gxdm=:gxdm), "
+                           "(select count(*) from chejian where dm=:cjdm)"),
+            q,
+            {{QStringLiteral(":jhdm"), header.planCode},
+             {QStringLiteral(":pmdm"), header.productCode},
+             {QStringLiteral(":gxdm"), header.processCode},
+             {QStringLiteral(":cjdm"), header.workshopCode}});
+    if (q.asInt(0) == 0)
+        return QStringLiteral("表头的生产计划不在帐中，没有保存任何记录。请重新选择生产计划并校验。");
+    if (q.asInt(1) == 0)
+        return QStringLiteral("表头的工序代码不是本产品的工序，没有保存任何记录。请重新选择工序并校验。");
+    if (q.asInt(2) == 0)
+        return QStringLiteral("表头的工作地点不在帐中，没有保存任何记录。请重新选择工作地点并校验。");
+    return QString();
+}
+
 } // namespace
 
 SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines) {
@@ -187,6 +207,12 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
         DbConnection& connection = dm.ADOConnection1;
         Transaction transaction(connection, DbConnection::Lock::Immediate);
         DbQuery savepoint(connection);
+        // The header may have been edited after the check; every record of
+        // the page carries it, so it must name what the books hold.
+        if (const QString fault = headerFault(savepoint, header); !fault.isEmpty()) {
+            dm.messages().show(fault);
+            return saved;
+        }
         for (qsizetype i = 0; i < lines.size(); ++i) {
             SheetLine& line = lines[i];
             TZg employee(dm);

@@ -62,7 +62,9 @@ SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLi
 // kSaveFailed, the others are written together with the rewritten finished
 // flag of the plan line, when the transaction commits. Until then nothing of
 // the page is in the books. When anything beyond a single line fails, or the
-// commit itself, nothing is written and every line is marked. Returns, for
+// commit itself, nothing is written and every line is marked. A header whose
+// plan line, process or workshop the books do not hold (edited after the
+// check) writes nothing and marks no line; the reason is shown. Returns, for
 // each line, whether it is now in the books.
 QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString& operatorName,
                       QList<SheetLine>& lines);

@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kName = QStringLiteral("姓名");
@@ -424,6 +426,12 @@ void TFormJjgzllr1::SavePage() {
     if (keyed.isEmpty())
         return;
     const QList<bool> saved = SaveSheet(m_context.dm, header(), m_context.state.operatorName, keyed);
+    // A page refused as a whole (its header) is to be checked again.
+    if (!saved.contains(true) &&
+        std::all_of(keyed.cbegin(), keyed.cend(), [](const SheetLine& l) { return l.result.isEmpty(); })) {
+        m_save->setEnabled(false);
+        return;
+    }
     for (qsizetype i = keyed.size() - 1; i >= 0; --i) {
         if (saved[i])
             m_lines->removeRow(rows[i]);

@@ -199,6 +199,36 @@ TEST_F(CollectionSheetTest, SaveWritesTheGoodLinesAndRetriesOnlyTheFailedOne) {
     EXPECT_EQ(records(), 3);
 }
 
+// A header edited after the check into codes the books do not hold writes
+// nothing and marks no line: the header is at fault, not the lines.
+TEST_F(CollectionSheetTest, SaveRefusesAHeaderTheBooksDoNotHold) {
+    const struct {
+        QString SheetHeader::*field;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {&SheetHeader::planCode, "P9",
+         "表头的生产计划不在帐中，没有保存任何记录。请重新选择生产计划并校验。"},
+        {&SheetHeader::productCode, "M9",
+         "表头的生产计划不在帐中，没有保存任何记录。请重新选择生产计划并校验。"},
+        {&SheetHeader::processCode, "G9",
+         "表头的工序代码不是本产品的工序，没有保存任何记录。请重新选择工序并校验。"},
+        {&SheetHeader::workshopCode, "99",
+         "表头的工作地点不在帐中，没有保存任何记录。请重新选择工作地点并校验。"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        SheetHeader h = header();
+        h.*c.field = QString::fromLatin1(c.value);
+        QList<SheetLine> lines = threeLines();
+        EXPECT_EQ(SaveSheet(dm, h, QStringLiteral("操作员"), lines), (QList<bool>{false, false, false}));
+        for (const SheetLine& l : lines)
+            EXPECT_TRUE(l.result.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(records(), 0);
+}
+
 // The program dies between two lines of a save: when the file is next read
 // nothing of the page is in it.
 TEST_F(CollectionSheetTest, ACrashDuringASaveLeavesNothingOfThePage) {
