@@ -147,6 +147,27 @@ TEST_F(CollectionSheetWindow, AFailedLineStaysRedAndTheWindowClosesOnlyWhenTheGr
     EXPECT_EQ(records(), 1);
 }
 
+TEST_F(CollectionSheetWindow, AHeaderChangedAfterTheCheckToAnUnknownProcessIsRefusedAtTheSave) {
+    auto main = makeWindow();
+    TFormJjgzllr1* w = openAndKey(*main, {{"T001", "30"}});
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(child<QPushButton>(w, "BitBtnCheck"), Qt::LeftButton);
+    auto* save = child<QPushButton>(w, "BitBtnSave");
+    ASSERT_TRUE(save->isEnabled());
+    typeAndLeave(child<QLineEdit>(w, "wwDBLookupComboDlgGxdm"), QStringLiteral("TG9"));
+    messages.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "表头的工序代码不是本产品的工序，没有保存任何记录。请重新选择工序并校验。")});
+    EXPECT_EQ(records(), 0);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(w->lines()->value(0, QStringLiteral("职工编号")).toString(), QStringLiteral("T001"));
+    EXPECT_TRUE(w->lines()->value(0, QStringLiteral("操作人")).toString().isEmpty());
+    messages.scriptAnswer(true);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonDeleteAll"), Qt::LeftButton);
+}
+
 TEST_F(CollectionSheetWindow, AnUnknownNumberIsSaidWhenItsCellClosesAndFailsTheCheckInRed) {
     auto main = makeWindow();
     TFormJjgzllr1* w = openAndKey(*main, {{"T009", "1"}});
