@@ -14,7 +14,8 @@ const WageRunWindow::ResultLayout kBudgetLayout{
      {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6, true}},
     {},
     QStringLiteral("bh"),
-    QStringLiteral("xm")};
+    QStringLiteral("xm"),
+    QStringLiteral("v_gzb")};
 
 } // namespace
 
@@ -44,7 +45,7 @@ void TFormGzffys::run() {
     }
     // The list reads the rows about to be replaced; it shows them again after
     // a successful run only.
-    resultModel()->close();
+    showNoResult();
     if (!m_budget.ClsGzb()) {
         messages.show(QStringLiteral("计算失败!(ClsGzb error)"));
         return;

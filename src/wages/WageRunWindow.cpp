@@ -136,6 +136,7 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
 
     connect(m_run, &QPushButton::clicked, this, &WageRunWindow::run);
     connect(m_toggle, &QPushButton::clicked, this, &WageRunWindow::toggleSelection);
+    showNoResult();
     resize(1180, 640);
 }
 
@@ -206,15 +207,26 @@ bool WageRunWindow::showResult(const QString& select, const SqlParams& params) {
         totals = QueryTotals::read(m_resultConnection, select, params, sums);
     });
     if (!ok) {
-        m_result->close();
-        totals = QueryTotals();
-        totals.sums = sums;
+        showNoResult();
+        return false;
     }
-    grid->setFooterText(m_layout.countField, ok ? QString::number(totals.rows) : QString());
+    grid->setFooterText(m_layout.countField, QString::number(totals.rows));
     for (const QueryTotals::Sum& sum : totals.sums)
-        grid->setFooterText(sum.field, ok ? sum.text() : QString());
+        grid->setFooterText(sum.field, sum.text());
     grid->setCurrentRow(0);
-    return ok;
+    return true;
+}
+
+void WageRunWindow::showNoResult() {
+    try {
+        m_result->open(QStringLiteral("select * from %1 where 0").arg(QuoteIdentifier(m_layout.view)));
+    } catch (const DbError&) {
+        m_result->close();
+    }
+    DataGrid* grid = m_resultPane->grid();
+    grid->setFooterText(m_layout.countField, QString());
+    for (const QString& field : kSumFields)
+        grid->setFooterText(field, QString());
 }
 
 void WageRunWindow::lockRunControls() {

@@ -37,6 +37,9 @@ public:
         QList<GridColumn> trailingColumns;
         QString labelField;
         QString countField;
+        // The view the rows come from; before a run the list shows its
+        // titles over no rows.
+        QString view;
     };
 
     WageRunWindow(WindowContext& context, DbConnection& resultConnection, const QString& title,
@@ -88,6 +91,8 @@ protected:
     // Shows the rows of `select` with the footer; a read error is shown and
     // leaves the list empty.
     bool showResult(const QString& select, const SqlParams& params);
+    // The list's titles over no rows, the footer's figures empty.
+    void showNoResult();
     // Locks the range choice, the pickers, the precision, the run and the
     // toggle button.
     void lockRunControls();

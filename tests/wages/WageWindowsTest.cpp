@@ -146,6 +146,9 @@ TEST_F(WageWindows, PaysOneBatchPerOpeningAndTheNextOpeningTakesTheNextNumber) {
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("2030年05月工资发放(")));
     EXPECT_EQ(w->batchEdit()->text(), QStringLiteral("203005"));
     EXPECT_TRUE(w->batchEdit()->isHidden());
+    // Before the run the result stands empty under its titles.
+    EXPECT_EQ(w->resultModel()->rowCount(), 0);
+    EXPECT_GE(w->resultPane()->grid()->modelColumn(QStringLiteral("计件工资")), 0);
 
     // Nobody chosen: said after the notice, nothing paid.
     const qint64 unpaidBefore = unpaid();
