@@ -24,6 +24,13 @@ inline QString argument(const QStringList& args, const QString& name, const QStr
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
 }
 
+// The database password after --password; without one the program's own
+// fallback, which installations made before they had a password of their
+// own still use.
+inline QString passwordArgument(const QStringList& args) {
+    return argument(args, QStringLiteral("--password"), Installation::kDefaultDatabasePassword);
+}
+
 // The fastest of `runs` runs of `step`, in milliseconds.
 inline double best(int runs, const std::function<void()>& step) {
     double fastest = 1e300;

@@ -148,12 +148,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_employees ACCOUNT.mdb SYSTEM.mdb [--password P]\n");
         return 2;
     }
-    const int p = args.indexOf(QStringLiteral("--password"));
     WidgetMessages messages;
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
-    TDataModule1 dm(messages, p > 0 && p + 1 < args.size() ? args.at(p + 1) : QStringLiteral("pkelmov735y"));
+    TDataModule1 dm(messages, bench::passwordArgument(args));
     AppState state;
     WindowContext context{dm, state, services};
     try {

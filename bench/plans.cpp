@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
     AppState state;
-    TDataModule1 dm(messages, argument(args, QStringLiteral("--password"), QStringLiteral("pkelmov735y")));
+    TDataModule1 dm(messages, bench::passwordArgument(args));
     try {
         dm.openDatabase(dm.ADOConnection1, args.at(1));
         WindowContext context{dm, state, services};

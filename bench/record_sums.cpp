@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ConsoleMessages messages;
-    TDataModule1 dm(messages, argument(args, QStringLiteral("--password"), QStringLiteral("pkelmov735y")));
+    TDataModule1 dm(messages, bench::passwordArgument(args));
     try {
         dm.openDatabase(dm.ADOConnection1, args.at(1));
         DbQuery& q = dm.ADOQueryComm;
