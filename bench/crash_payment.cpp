@@ -45,7 +45,7 @@ const QString kBatch = QStringLiteral("209912");
 
 // The child: one payment over the books at `account`, the database password
 // read from standard input; prints "computed" once the last employee is done
-// and "committed" when the run returned paid.
+// (the marks and the commit follow) and "committed" when the run returned paid.
 int runChild(const QString& account, int mode) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
@@ -57,8 +57,10 @@ int runChild(const QString& account, int mode) {
         dm.openDatabase(dm.ADOConnection1, account);
         const QList<SelectionEntry> employees = bench::ActiveEmployees(dm.ADOConnection1);
         PaymentRun run(dm, {kBatch, kBatch, WageRange::all(), mode, QStringLiteral("测速")});
+        // The last step counts the marks: done == total - 1 comes when every
+        // employee is computed and the marks begin.
         const PaymentRun::Outcome outcome = run.run(employees, [](int done, int total) {
-            if (done == total) {
+            if (done == total - 1) {
                 std::fputs("computed\n", stdout);
                 std::fflush(stdout);
             }
