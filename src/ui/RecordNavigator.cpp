@@ -292,9 +292,12 @@ void RecordNavigator::updateStates() {
     m_actions[First]->setEnabled(row > 0);
     m_actions[PriorPage]->setEnabled(row > 0);
     m_actions[Prior]->setEnabled(row > 0);
-    m_actions[Next]->setEnabled(row + 1 < rows || m_grid->proxy()->canFetchMore({}));
-    m_actions[NextPage]->setEnabled(row + 1 < rows || m_grid->proxy()->canFetchMore({}));
-    m_actions[Last]->setEnabled(row + 1 < rows || m_grid->proxy()->canFetchMore({}));
+    // A list never read has no columns, yet says it can fetch more.
+    const bool more =
+        m_grid->model() && m_grid->model()->columnCount() > 0 && m_grid->proxy()->canFetchMore({});
+    m_actions[Next]->setEnabled(row + 1 < rows || more);
+    m_actions[NextPage]->setEnabled(row + 1 < rows || more);
+    m_actions[Last]->setEnabled(row + 1 < rows || more);
     m_actions[Insert]->setEnabled(editable);
     m_actions[Delete]->setEnabled(editable && row >= 0);
     m_actions[Edit]->setEnabled(editable && !editing && row >= 0);

@@ -200,6 +200,10 @@ TEST_F(QueryWindowTest, ConditionsPanelRequeriesRowsAndFooterAndRefusedInputChan
 
 TEST_F(QueryWindowTest, SqlErrorIsShownEmptiesTheListAndTheWindowStaysUsable) {
     auto w = makeWindow();
+    // A list not read yet offers nothing to move to.
+    for (RecordNavigator::Button b :
+         {RecordNavigator::Next, RecordNavigator::NextPage, RecordNavigator::Last})
+        EXPECT_FALSE(w->navigator()->action(b)->isEnabled()) << int(b);
     ASSERT_TRUE(w->open());
     struct Case {
         const char* name;
