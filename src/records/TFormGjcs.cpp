@@ -23,6 +23,7 @@
 
 namespace {
 
+const QString kProductList = QStringLiteral("select dm,mc,jldw,bz from pinming");
 const QString kPlanList =
     QStringLiteral("select id,pmdm,mc,amount from workplan a,pinming b where a.pmdm=b.dm");
 
@@ -60,7 +61,7 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
     // The two lists of the sentence: every product, and the plan lines (all
     // of them until a product narrows them to its own).
     runShowingErrors(context.services.messages, [this] {
-        m_products->open(QStringLiteral("select dm,mc,jldw,bz from pinming"));
+        m_products->open(kProductList);
         m_products->fetchAll();
         m_plans->open(kPlanList);
         m_plans->fetchAll();
@@ -288,7 +289,7 @@ void TFormGjcs::pricesEdited() {
     const QString product = chosenProduct();
     const QSignalBlocker quiet(m_productBox);
     runShowingErrors(m_context.services.messages, [this] {
-        m_products->open(QStringLiteral("select dm,mc,jldw,bz from pinming"));
+        m_products->open(kProductList);
         m_products->fetchAll();
     });
     const int column = m_products->fieldIndex(QStringLiteral("dm"));
