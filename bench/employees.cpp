@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
             int selected = 0;
             {
                 EmployeeSelection selection(dm);
-                if (!selection.prepare(true))
-                    throw DbError(QStringLiteral("the selection could not be prepared"));
+                selection.prepare();
                 selection.xzqbzg();
                 const double ms = timer.nsecsElapsed() / 1e6;
                 selected = int(selection.selected().size());
@@ -197,7 +196,8 @@ int main(int argc, char** argv) {
                 BatchSelection selection(dm);
                 auto* panel = new EmployeeSelectionPanel(messages, selection, &host);
                 (new QVBoxLayout(&host))->addWidget(panel);
-                if (!selection.selection().prepare(true) || !panel->openLists())
+                selection.selection().prepare();
+                if (!panel->openLists())
                     throw DbError(QStringLiteral("the panel could not be opened"));
                 host.resize(900, 600);
                 host.show();

@@ -18,7 +18,7 @@ QStringList firstColumn(DbQuery& q) {
 QStringList OperatorDirectory::departments() const {
     DbQuery q(m_dm.ADOConnection1);
     // Entry order, whatever index the engine would otherwise read.
-    OpenSql(QStringLiteral("select mc from bumen order by rowid"), q);
+    OpenSql(QStringLiteral("select mc from bumen order by xh"), q);
     return firstColumn(q);
 }
 

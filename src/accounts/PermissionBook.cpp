@@ -2,8 +2,8 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "SqlDialect.h"
 #include "TDataModule1.h"
-#include "TextCollation.h"
 
 #include <QSet>
 
@@ -27,7 +27,7 @@ void insertOnce(DbQuery& q, qint64 operatorNumber, const QString& actionName) {
 
 QStringList PermissionBook::departments() const {
     DbQuery q(m_dm.ADOConnection1);
-    OpenSql(QStringLiteral("select mc from bumen order by rowid"), q);
+    OpenSql(QStringLiteral("select mc from bumen order by xh"), q);
     QStringList names;
     QSet<QString> seen;
     for (q.first(); !q.eof(); q.next()) {
@@ -42,8 +42,9 @@ QStringList PermissionBook::departments() const {
 
 QList<PermissionBook::Operator> PermissionBook::operatorsOf(const QString& department) const {
     DbQuery q(m_dm.ADOConnection1);
-    const QString order =
-        QStringLiteral(" order by o.xm collate ") + TextCollation::kSqlCollation + QStringLiteral(", o.bm");
+    const QString order = QStringLiteral(" order by ") +
+                          m_dm.ADOConnection1.dialect().textOrder(QStringLiteral("o.xm")) +
+                          QStringLiteral(", o.bm");
     if (department == kOtherDepartment)
         OpenSql(QStringLiteral("select distinct o.bm, o.xm from czy o left join bumen d on d.bm = o.bumen "
                                "where d.mc is null or d.mc = '' or d.mc = :mc") +
@@ -74,7 +75,7 @@ QList<PermissionBook::Module> PermissionBook::modules(qint64 operatorNumber, boo
     OpenSql(QStringLiteral("select name, actionname from modules where actionname ") +
                 (held ? QStringLiteral("in") : QStringLiteral("not in")) +
                 QStringLiteral(" (select actionname from permission where empid = :empid "
-                               "and actionname is not null) order by rowid"),
+                               "and actionname is not null) order by xh"),
             q, {{QStringLiteral(":empid"), operatorNumber}});
     QList<Module> found;
     for (q.first(); !q.eof(); q.next())

@@ -37,7 +37,7 @@ TFormEmp::TFormEmp(WindowContext& context, QWidget* parent)
     QList<QPair<QVariant, QString>> departments;
     try {
         DbQuery q(context.dm.ADOConnection1);
-        OpenSql(QStringLiteral("select bm, mc from bumen order by rowid"), q);
+        OpenSql(QStringLiteral("select bm, mc from bumen order by xh"), q);
         for (q.first(); !q.eof(); q.next())
             departments.append({q.value(0), q.asString(1)});
     } catch (const DbError& e) {

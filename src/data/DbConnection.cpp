@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "PasswordHash.h"
 #include "SchemaUpgrade.h"
+#include "SqlDialect.h"
 #include "SqlFunctions.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ void run(QSqlDatabase db, const QString& statement) {
 } // namespace
 
 DbConnection::DbConnection(QString name, Messages& messages)
-    : m_name(std::move(name)), m_messages(messages) {}
+    : m_name(std::move(name)), m_messages(messages), m_dialect(std::make_unique<SqliteDialect>()) {}
 
 DbConnection::~DbConnection() {
     close();
@@ -315,6 +316,12 @@ QList<DbConnection::DeclaredColumn> DbConnection::declaredColumns(const QString&
                 column.maxLength = m.captured(2).toInt();
     }
     return columns;
+}
+
+QString DbConnection::primaryKey(const QString& table) {
+    DbQuery q(*this);
+    OpenSql(m_dialect->primaryKeyQuery(), q, {{QStringLiteral(":table"), table}});
+    return q.isEmpty() ? QString() : q.asString(0);
 }
 
 void DbConnection::useLargeCache() {

@@ -4,7 +4,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 class Messages;
+class SqlDialect;
 class SchemaSteps;
 struct sqlite3;
 
@@ -44,6 +47,8 @@ public:
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
     Messages& messages() const { return m_messages; }
+    // What this connection's engine says differently from the others.
+    const SqlDialect& dialect() const { return *m_dialect; }
 
     // The columns of a table or view with their declared types (upper case,
     // empty where none is declared) and, for text, the longest value the
@@ -54,6 +59,9 @@ public:
         int maxLength = 0;
     };
     QList<DeclaredColumn> declaredColumns(const QString& table);
+    // The column of a table's declared single-column primary key; empty when
+    // it has none. Throws DbError.
+    QString primaryKey(const QString& table);
     // A larger page cache for a bulk load of a big book; the connection's
     // other settings stay.
     void useLargeCache();
@@ -94,6 +102,7 @@ private:
     QString m_path;
     QString m_password;
     Messages& m_messages;
+    std::unique_ptr<SqlDialect> m_dialect;
     const SchemaSteps* m_steps = nullptr;
     bool m_reopenable = false;
     bool m_inTransaction = false;

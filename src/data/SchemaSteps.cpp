@@ -1,7 +1,33 @@
 #include "SchemaSteps.h"
 
+#include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+
+namespace {
+
+QString storedDeclaration(DbConnection& connection, const QString& table) {
+    DbQuery query(connection);
+    OpenSql(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = :name"), query,
+            {{QStringLiteral(":name"), table}});
+    return query.isEmpty() ? QString() : query.asString(0);
+}
+
+// Replaces a table's stored CREATE TABLE text. Fit only for declarations
+// the stored rows already satisfy; the caller checks the file afterwards.
+void writeDeclaration(DbConnection& connection, const QString& table, const QString& declaration) {
+    DbQuery query(connection);
+    OpenSql(QStringLiteral("PRAGMA schema_version"), query);
+    const qint64 version = query.asInt(0);
+    ExecSql(QStringLiteral("PRAGMA writable_schema = ON"), query);
+    ExecSql(QStringLiteral("UPDATE sqlite_schema SET sql = :sql WHERE type = 'table' AND name = :name"),
+            query, {{QStringLiteral(":sql"), declaration}, {QStringLiteral(":name"), table}});
+    // A new schema version makes every connection read the changed declaration.
+    ExecSql(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1), query);
+    ExecSql(QStringLiteral("PRAGMA writable_schema = OFF"), query);
+}
+
+} // namespace
 
 const SchemaSteps& SchemaSteps::program() {
     // Files clerks keep must open in every later build. A change of structure is
@@ -30,6 +56,9 @@ const SchemaSteps& SchemaSteps::program() {
                 "       round(coalesce(jjgz, 0) + coalesce(jsgz, 0) + coalesce(kkjb, 0), 4) AS 合计,\n"
                 "       ysbh\n"
                 "FROM gzb;\n")),
+            // 3: the registry of account sets gets a declared key, as the
+            // account sets' edited tables do in their step 7.
+            addRowKey(QStringLiteral("zt"), QStringLiteral("xh")),
         },
         // Account sets
         {
@@ -133,6 +162,13 @@ const SchemaSteps& SchemaSteps::program() {
             // index alone instead of from every record of the line.
             sql(QStringLiteral("DROP INDEX jjgzl_plan;\n"
                                "CREATE INDEX jjgzl_plan ON jjgzl (jhdm, pmdm, gxdm, sl);\n")),
+            // 7: the tables that lists edit or read in the order rows were
+            // entered get a declared key: the rows keep their numbers, and the
+            // lists name a row by its key, never by the engine's row number.
+            [](DbConnection& connection) {
+                for (const char* table : {"company", "bumen", "modules", "workplan"})
+                    addRowKey(QString::fromLatin1(table), QStringLiteral("xh"))(connection);
+            },
         });
     return steps;
 }
@@ -148,27 +184,38 @@ UpgradeStep SchemaSteps::changeDeclaration(const QString& table, const QString& 
                                            const QString& after) {
     return [table, before, after](DbConnection& connection) {
         DbQuery query(connection);
-        OpenSql(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = :name"), query,
-                {{QStringLiteral(":name"), table}});
-        const QString declaration = query.isEmpty() ? QString() : query.asString(0);
+        const QString declaration = storedDeclaration(connection, table);
         if (declaration.count(before) != 1)
             throw DbError(QStringLiteral("数据表 '%1' 的结构与预期不同，无法升级。").arg(table));
         QString changed = declaration;
         changed.replace(before, after);
 
-        OpenSql(QStringLiteral("PRAGMA schema_version"), query);
-        const qint64 version = query.asInt(0);
-        ExecSql(QStringLiteral("PRAGMA writable_schema = ON"), query);
-        ExecSql(QStringLiteral("UPDATE sqlite_schema SET sql = :sql WHERE type = 'table' AND name = :name"),
-                query, {{QStringLiteral(":sql"), changed}, {QStringLiteral(":name"), table}});
-        // A new schema version makes every connection read the changed declaration.
-        ExecSql(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1), query);
-        ExecSql(QStringLiteral("PRAGMA writable_schema = OFF"), query);
+        writeDeclaration(connection, table, changed);
 
         OpenSql(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(:name)"), query,
                 {{QStringLiteral(":name"), table}});
         if (query.asInt(0) != 0)
             throw DbError(QStringLiteral("数据表 '%1' 中有记录缺少相关记录，无法升级。").arg(table));
+        OpenSql(QStringLiteral("PRAGMA quick_check"), query);
+        if (query.asString(0) != QStringLiteral("ok"))
+            throw DbError(QStringLiteral("数据表 '%1' 升级后校验失败：%2").arg(table, query.asString(0)));
+    };
+}
+
+UpgradeStep SchemaSteps::addRowKey(const QString& table, const QString& column) {
+    return [table, column](DbConnection& connection) {
+        DbQuery query(connection);
+        QString declaration = storedDeclaration(connection, table);
+        const qsizetype end = declaration.lastIndexOf(QLatin1Char(')'));
+        if (end < 0 || !connection.primaryKey(table).isEmpty())
+            throw DbError(QStringLiteral("数据表 '%1' 的结构与预期不同，无法升级。").arg(table));
+        // An INTEGER PRIMARY KEY is the row number itself and is not stored
+        // in the rows, so declaring it last changes no row: every row reads
+        // its own number through it.
+        declaration.insert(end, QStringLiteral(",\n    %1 INTEGER PRIMARY KEY\n").arg(column));
+
+        writeDeclaration(connection, table, declaration);
+
         OpenSql(QStringLiteral("PRAGMA quick_check"), query);
         if (query.asString(0) != QStringLiteral("ok"))
             throw DbError(QStringLiteral("数据表 '%1' 升级后校验失败：%2").arg(table, query.asString(0)));

@@ -32,6 +32,10 @@ public:
     // rows already satisfy (a wider length check, a reference every row
     // meets); the step checks the references and the file's integrity after it.
     static UpgradeStep changeDeclaration(const QString& table, const QString& before, const QString& after);
+    // A step that gives a table without a declared key the column `column`
+    // as its integer primary key, holding each row's existing row number, so
+    // lists can name their rows by a declared key and keep their order.
+    static UpgradeStep addRowKey(const QString& table, const QString& column);
 
     const QList<UpgradeStep>& of(Schema::Kind kind) const;
     // The version a file of `kind` has once every step has run on it.

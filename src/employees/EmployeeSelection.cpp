@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "SqlDialect.h"
 #include "TDataModule1.h"
 #include "TZg.h"
 
@@ -9,16 +10,21 @@
 
 namespace {
 
-// Keys are unique within the process, which is all temporary tables need.
+// Keys are unique within the process, which is all work tables need.
 std::atomic<int> g_nextKey{1};
 
 const QString kKey = QStringLiteral(":sel");
-const QString kAccount = QStringLiteral("jjgz_employees");
+const QString kCopy = QStringLiteral("sel_zgb");
+const QString kChosen = QStringLiteral("sel_xzzgb");
 
 } // namespace
 
 EmployeeSelection::EmployeeSelection(TDataModule1& dm) : m_dm(dm), m_key(g_nextKey++) {
-    ensureTables();
+    try {
+        ensureTables();
+    } catch (const DbError&) {
+        // Made again by the first operation, which then reports the failure.
+    }
 }
 
 EmployeeSelection::~EmployeeSelection() {
@@ -27,9 +33,8 @@ EmployeeSelection::~EmployeeSelection() {
     if (!connection().isOpen())
         return;
     try {
-        DbQuery q(connection());
-        ExecSql(QStringLiteral("delete from temp.sel_xzzgb where sel = :sel"), q, listParams());
-        ExecSql(QStringLiteral("delete from temp.sel_zgb where sel = :sel"), q, listParams());
+        exec(QStringLiteral("delete from {xzzgb} where sel = :sel"));
+        exec(QStringLiteral("delete from {zgb} where sel = :sel"));
     } catch (const DbError&) {
     }
 }
@@ -42,77 +47,72 @@ SqlParams EmployeeSelection::listParams() const {
     return {{kKey, m_key}};
 }
 
-QString EmployeeSelection::exec(const QString& sql, const SqlParams& params) {
+QString EmployeeSelection::withTables(QString sql) const {
+    const SqlDialect& dialect = connection().dialect();
+    return sql.replace(QStringLiteral("{zgb}"), dialect.workTable(kCopy))
+        .replace(QStringLiteral("{xzzgb}"), dialect.workTable(kChosen));
+}
+
+void EmployeeSelection::exec(const QString& sql, const SqlParams& params) {
     DbQuery q(connection());
     SqlParams all = params;
     if (sql.contains(kKey))
         all.append(listParams());
-    return ExecSqlChecked(sql, q, all);
+    ExecSql(withTables(sql), q, all);
 }
 
-bool EmployeeSelection::ensureTables() {
-    // The selected rows number themselves (xh) in the order chosen.
-    const QStringList statements{
-        QStringLiteral("create temp table if not exists sel_zgb "
-                       "(sel integer not null, bh text, xm text, cjdm text, xb text)"),
-        QStringLiteral("create index if not exists temp.sel_zgb_key on sel_zgb (sel, bh)"),
-        QStringLiteral(
-            "create temp table if not exists sel_xzzgb "
-            "(xh integer primary key autoincrement, sel integer not null, bh text, xm text, cjdm text)"),
-        QStringLiteral("create index if not exists temp.sel_xzzgb_key on sel_xzzgb (sel, bh)"),
-    };
+void EmployeeSelection::ensureTables() {
+    // The copy keeps the employees' own order (xh); the selected rows number
+    // themselves (xh) in the order chosen.
+    const SqlDialect& dialect = connection().dialect();
+    QStringList statements =
+        dialect.createWorkTable(kCopy,
+                                QStringLiteral("sel integer not null, xh integer not null, bh text, "
+                                               "xm text, cjdm text, xb text"),
+                                {{QStringLiteral("sel"), QStringLiteral("bh")}});
+    statements << dialect.createWorkTable(kChosen,
+                                          QStringLiteral("xh integer primary key autoincrement, sel integer "
+                                                         "not null, bh text, xm text, cjdm text"),
+                                          {{QStringLiteral("sel"), QStringLiteral("bh")}});
     for (const QString& sql : statements) {
         DbQuery q(connection());
-        if (ExecSqlChecked(sql, q) != kSuccess)
-            return false;
+        ExecSql(sql, q);
     }
-    return true;
 }
 
-bool EmployeeSelection::prepare(bool stopAtFailure) {
-    bool ok = Scbdzg();
-    if (!ok && stopAtFailure)
-        return false;
-    const bool filled = Zjzgdbd();
-    ok = ok && filled;
-    if (!ok && stopAtFailure)
-        return false;
-    const bool emptied = Scyxzzg();
-    return ok && emptied;
+void EmployeeSelection::prepare() {
+    Scbdzg();
+    Zjzgdbd();
+    Scyxzzg();
 }
 
-bool EmployeeSelection::Scbdzg() {
-    // A connection opened again since (another account set) lost its
-    // temporary tables.
-    if (!ensureTables())
-        return false;
-    return exec(QStringLiteral("delete from temp.sel_zgb where sel = :sel")) == kSuccess;
+void EmployeeSelection::Scbdzg() {
+    // A connection opened again since (another program folder's system
+    // database) lost its work tables.
+    ensureTables();
+    exec(QStringLiteral("delete from {zgb} where sel = :sel"));
 }
 
-bool EmployeeSelection::Zjzgdbd() {
-    // The account database is attached to the system connection for the one
-    // statement that copies its employees. A null status is not "not 离职",
-    // so such an employee is not copied.
-    const QString file = m_dm.ADOConnection1.path();
-    if (exec(QStringLiteral("attach database :file as ") + kAccount, {{QStringLiteral(":file"), file}}) !=
-        kSuccess)
-        return false;
-    const QString copied =
-        exec(QStringLiteral(
-                 "insert into temp.sel_zgb (sel, bh, xm, cjdm, xb) select :sel, bh, xm, cjdm, xb from ") +
-                 kAccount + QStringLiteral(".zgqk where zt <> :left"),
-             {{QStringLiteral(":left"), QStringLiteral("离职")}});
-    const QString detached = exec(QStringLiteral("detach database ") + kAccount);
-    return copied == kSuccess && detached == kSuccess;
+void EmployeeSelection::Zjzgdbd() {
+    // The account database may live on another engine than the system
+    // database; the dialect copies across as well as the engines allow. A
+    // null status is not "not 离职", so such an employee is not copied.
+    connection().dialect().copyAcross(
+        m_dm.ADOConnection1,
+        QStringLiteral("select :sel, xh, bh, xm, cjdm, xb from zgqk where zt <> :left order by xh"),
+        {{kKey, m_key}, {QStringLiteral(":left"), QStringLiteral("离职")}}, connection(),
+        connection().dialect().workTable(kCopy),
+        {QStringLiteral("sel"), QStringLiteral("xh"), QStringLiteral("bh"), QStringLiteral("xm"),
+         QStringLiteral("cjdm"), QStringLiteral("xb")});
 }
 
-bool EmployeeSelection::Scyxzzg() {
-    return exec(QStringLiteral("delete from temp.sel_xzzgb where sel = :sel")) == kSuccess;
+void EmployeeSelection::Scyxzzg() {
+    exec(QStringLiteral("delete from {xzzgb} where sel = :sel"));
 }
 
 void EmployeeSelection::xzzg(const QString& bh, const QString& xm, const QString& cjdm) {
-    exec(QStringLiteral("insert into temp.sel_xzzgb (sel, bh, xm, cjdm) select :sel, :bh, :xm, :cjdm "
-                        "where not exists (select 1 from temp.sel_xzzgb where sel = :sel and bh = :bh)"),
+    exec(QStringLiteral("insert into {xzzgb} (sel, bh, xm, cjdm) select :sel, :bh, :xm, :cjdm "
+                        "where not exists (select 1 from {xzzgb} where sel = :sel and bh = :bh)"),
          {{QStringLiteral(":bh"), bh}, {QStringLiteral(":xm"), xm}, {QStringLiteral(":cjdm"), cjdm}});
 }
 
@@ -121,36 +121,29 @@ void EmployeeSelection::xzzg(const TZg& employee) {
 }
 
 void EmployeeSelection::xzqbzg() {
-    if (!Scyxzzg())
-        return;
-    exec(QStringLiteral("insert into temp.sel_xzzgb (sel, bh, xm, cjdm) "
-                        "select sel, bh, xm, cjdm from temp.sel_zgb where sel = :sel order by rowid"));
+    Scyxzzg();
+    exec(QStringLiteral("insert into {xzzgb} (sel, bh, xm, cjdm) "
+                        "select sel, bh, xm, cjdm from {zgb} where sel = :sel order by xh"));
 }
 
 void EmployeeSelection::xzcj(const QString& cjdm) {
     const SqlParams workshop{{QStringLiteral(":cjdm"), cjdm}};
-    if (exec(QStringLiteral("delete from temp.sel_xzzgb where sel = :sel and cjdm = :cjdm"), workshop) !=
-        kSuccess)
-        return;
-    exec(QStringLiteral("insert into temp.sel_xzzgb (sel, bh, xm, cjdm) "
-                        "select sel, bh, xm, cjdm from temp.sel_zgb where sel = :sel and cjdm = :cjdm "
-                        "order by rowid"),
+    exec(QStringLiteral("delete from {xzzgb} where sel = :sel and cjdm = :cjdm"), workshop);
+    exec(QStringLiteral("insert into {xzzgb} (sel, bh, xm, cjdm) "
+                        "select sel, bh, xm, cjdm from {zgb} where sel = :sel and cjdm = :cjdm order by xh"),
          workshop);
 }
 
 void EmployeeSelection::unselect(const QString& bh) {
-    exec(QStringLiteral("delete from temp.sel_xzzgb where sel = :sel and bh = :bh"),
-         {{QStringLiteral(":bh"), bh}});
+    exec(QStringLiteral("delete from {xzzgb} where sel = :sel and bh = :bh"), {{QStringLiteral(":bh"), bh}});
 }
 
 bool EmployeeSelection::isUnselected(const QString& bh) {
     DbQuery q(connection());
     SqlParams params = listParams();
     params.append({QStringLiteral(":bh"), bh});
-    if (OpenSqlChecked(QStringLiteral("select count(*) from (") + unselectedSql() +
-                           QStringLiteral(") where bh = :bh"),
-                       q, params) != kSuccess)
-        return false;
+    OpenSql(QStringLiteral("select count(*) from (") + unselectedSql() + QStringLiteral(") u where bh = :bh"),
+            q, params);
     return q.asInt(0) > 0;
 }
 
@@ -167,10 +160,12 @@ QList<SelectionEntry> EmployeeSelection::selected() {
 QString EmployeeSelection::unselectedSql() const {
     // Null numbers are skipped in the subquery: one would make every
     // "not in" unknown and empty the list.
-    return QStringLiteral("select bh, xm, xb, cjdm from temp.sel_zgb where sel = :sel and bh not in "
-                          "(select bh from temp.sel_xzzgb where sel = :sel and bh is not null) order by bh");
+    return withTables(
+        QStringLiteral("select bh, xm, xb, cjdm from {zgb} where sel = :sel and bh not in "
+                       "(select bh from {xzzgb} where sel = :sel and bh is not null) order by bh"));
 }
 
 QString EmployeeSelection::selectedSql() const {
-    return QStringLiteral("select bh, xm, cjdm from temp.sel_xzzgb where sel = :sel order by cjdm, xh, xm");
+    return withTables(
+        QStringLiteral("select bh, xm, cjdm from {xzzgb} where sel = :sel order by cjdm, xh, xm"));
 }

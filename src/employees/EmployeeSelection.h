@@ -20,13 +20,15 @@ struct SelectionEntry {
 // The employee selection of one batch window: a copy of the employees who
 // have not left, and the employees chosen from it for the batch. Every
 // selection has a key of its own, so batch windows open at the same time
-// never see or change each other's choice. The rows live in temporary tables
-// of the system connection: nothing is written to the file, other users of
-// the program folder are not disturbed, and a selection ends with its window
-// (or at the latest with the connection).
+// never see or change each other's choice. The rows live in work tables of
+// the system connection (see SqlDialect::workTable): nothing is written to a
+// file, other users of the program folder are not disturbed, and a selection
+// ends with its window (or at the latest with the connection). The system
+// connection keeps them apart from the account connection, whose long write
+// transactions (a payment) must not disturb the lists a window is reading.
 //
-// The operations keep the names the batch windows know them by. Statements
-// that fail are shown through the connection's messages.
+// The operations keep the names the batch windows know them by. A statement
+// that fails throws DbError; the windows say so.
 class EmployeeSelection {
 public:
     explicit EmployeeSelection(TDataModule1& dm);
@@ -34,17 +36,16 @@ public:
     EmployeeSelection(const EmployeeSelection&) = delete;
     EmployeeSelection& operator=(const EmployeeSelection&) = delete;
 
-    // Scbdzg, Zjzgdbd and Scyxzzg in this order. With stopAtFailure the
-    // first failing step ends it. True when all three succeeded.
-    bool prepare(bool stopAtFailure);
+    // Scbdzg, Zjzgdbd and Scyxzzg in this order.
+    void prepare();
 
     // Empties the employee copy.
-    bool Scbdzg();
-    // Fills the copy with every employee whose status is set and not "离职",
-    // in one statement over the account database.
-    bool Zjzgdbd();
+    void Scbdzg();
+    // Fills the copy with every employee of the account database whose
+    // status is set and not "离职", in one transaction.
+    void Zjzgdbd();
     // Empties the selection.
-    bool Scyxzzg();
+    void Scyxzzg();
     // Selects one employee (as given; a number already selected is not
     // selected twice).
     void xzzg(const QString& bh, const QString& xm, const QString& cjdm);
@@ -75,8 +76,10 @@ public:
     int key() const { return m_key; }
 
 private:
-    bool ensureTables();
-    QString exec(const QString& sql, const SqlParams& params = {});
+    void ensureTables();
+    void exec(const QString& sql, const SqlParams& params = {});
+    // The statement with the work tables' names in place of {zgb} and {xzzgb}.
+    QString withTables(QString sql) const;
 
     TDataModule1& m_dm;
     int m_key;

@@ -11,6 +11,7 @@
 #include "QueryModel.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
+#include "SqlDialect.h"
 #include "TDataModule1.h"
 #include "TFormOrderFormWorkAmount.h"
 #include "TitledPane.h"
@@ -229,7 +230,11 @@ void TFormQueryWorkPlan::query() {
         cond += QStringLiteral(" and pmdm=:pmdm");
         params.append({QStringLiteral(":pmdm"), product});
         if (m_dateBox->isChecked()) {
-            const QString madeOn = QStringLiteral("year(makedate)*10000+month(makedate)*100+day(makedate)");
+            const SqlDialect& dialect = m_context.dm.ADOConnection1.dialect();
+            const QString madeOn = QStringLiteral("%1*10000+%2*100+%3")
+                                       .arg(dialect.yearOf(QStringLiteral("makedate")),
+                                            dialect.monthOf(QStringLiteral("makedate")),
+                                            dialect.dayOf(QStringLiteral("makedate")));
             cond += QStringLiteral(" and ") + madeOn + QStringLiteral(">=:from and ") + madeOn +
                     QStringLiteral("<=:to");
             params.append({QStringLiteral(":from"), DateToYmd(m_from->date()).toInt()});

@@ -160,7 +160,7 @@ PlanLineBox::Line PlanLineBox::lookUp(TDataModule1& dm, const QString& code) con
     } else {
         DbQuery q(dm.ADOConnection1);
         if (OpenSqlChecked(
-                QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by rowid"), q,
+                QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by xh"), q,
                 {{QStringLiteral(":id"), code}}) == kSuccess &&
             !q.isEmpty()) {
             q.first();

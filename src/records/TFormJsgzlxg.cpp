@@ -4,6 +4,7 @@
 #include "JsgzRecord.h"
 #include "ListPane.h"
 #include "RecordNavigator.h"
+#include "SqlDialect.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
 
@@ -11,18 +12,17 @@
 
 namespace {
 
-QString todayCondition(TFormJsgzlxg::Mode mode) {
+QString todayCondition(const SqlDialect& dialect, TFormJsgzlxg::Mode mode) {
     if (mode == TFormJsgzlxg::Mode::All)
         return {};
-    return QStringLiteral(
-        "year(lrrq) = year(now()) and month(lrrq) = month(now()) and day(lrrq) = day(now())");
+    return dialect.isToday(QStringLiteral("lrrq"));
 }
 
 } // namespace
 
 TFormJsgzlxg::TFormJsgzlxg(WindowContext& context, Mode mode, QWidget* parent)
     : ValidRecordsWindow(context, QStringLiteral("计时工作量修改"), QStringLiteral("v_jsgzl"),
-                         QStringLiteral("jsgzl"), todayCondition(mode),
+                         QStringLiteral("jsgzl"), todayCondition(context.dm.ADOConnection1.dialect(), mode),
                          {{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10, true},
                           {QStringLiteral("姓名"), QStringLiteral("姓名"), 8, true},
                           {QStringLiteral("车间代码"), QStringLiteral("车间"), 12},

@@ -77,7 +77,10 @@ bool TFormPlkkjblr::reset() {
     m_amount->clear();
     m_remark->clear();
     m_panel->closeLists();
-    if (!m_selection.selection().prepare(true)) {
+    try {
+        m_selection.selection().prepare();
+    } catch (const DbError& e) {
+        services().messages.show(e.text());
         services().messages.show(QStringLiteral("系统错误!"));
         return false;
     }

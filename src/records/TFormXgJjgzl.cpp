@@ -176,7 +176,7 @@ void TFormXgJjgzl::lookUpPlan() {
     DbQuery q(m_context.dm.ADOConnection1);
     QString product;
     if (OpenSqlChecked(QStringLiteral("select pmdm from workplan where finished=0 and id=:id "
-                                      "order by pmdm<>:pmdm, rowid"),
+                                      "order by pmdm<>:pmdm, xh"),
                        q,
                        {{QStringLiteral(":id"), m_plan->text()},
                         {QStringLiteral(":pmdm"), m_pmdm->text()}}) == kSuccess &&

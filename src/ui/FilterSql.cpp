@@ -2,6 +2,7 @@
 
 #include "DbQuery.h"
 #include "NumberText.h"
+#include "SqlDialect.h"
 
 #include <QRegularExpression>
 
@@ -20,11 +21,11 @@ QString likePattern(const QString& text) {
 }
 
 // One field's term as a fragment; `n` makes the placeholder names unique.
-std::optional<QString> termSql(const QString& column, const QString& term, bool textOnly, int n,
-                               SqlParams& params) {
+std::optional<QString> termSql(const SqlDialect& dialect, const QString& column, const QString& term,
+                               bool textOnly, int n, SqlParams& params) {
     const QString t = term.trimmed();
     const QString name = QStringLiteral(":f%1").arg(n);
-    const QString numeric = QStringLiteral("typeof(%1) in ('integer','real')").arg(column);
+    const QString numeric = dialect.isNumber(column);
     if (t.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0 ||
         t.compare(QStringLiteral("=null"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("(%1 is null or trim(%1) = '')").arg(column);
@@ -92,7 +93,8 @@ bool singleTerm(const QString& condition) {
 
 } // namespace
 
-std::optional<QueryConditions> FilterConditionsToSql(const QList<FieldCondition>& conditions,
+std::optional<QueryConditions> FilterConditionsToSql(const SqlDialect& dialect,
+                                                     const QList<FieldCondition>& conditions,
                                                      const QStringList& textFields) {
     QueryConditions result;
     int n = 0;
@@ -102,7 +104,7 @@ std::optional<QueryConditions> FilterConditionsToSql(const QList<FieldCondition>
         if (!singleTerm(c.condition))
             return std::nullopt;
         SqlParams params;
-        const auto fragment = termSql(QuoteIdentifier(c.fieldName), c.condition,
+        const auto fragment = termSql(dialect, QuoteIdentifier(c.fieldName), c.condition,
                                       textFields.contains(c.fieldName, Qt::CaseInsensitive), n++, params);
         if (!fragment)
             return std::nullopt;

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SqlDialect;
+
 // The filter dialog's conditions as SQL conditions with bound values, so a
 // query window can narrow its rows in the database instead of reading every
 // row first. Each field's condition must be one term of FilterCondition's
@@ -17,5 +19,6 @@
 // `textFields` names columns that only ever hold text: a plain start there
 // without "%" and without letters that have a case becomes a range of
 // values, which an index on the column can serve.
-std::optional<QueryConditions> FilterConditionsToSql(const QList<FieldCondition>& conditions,
+std::optional<QueryConditions> FilterConditionsToSql(const SqlDialect& dialect,
+                                                     const QList<FieldCondition>& conditions,
                                                      const QStringList& textFields = {});

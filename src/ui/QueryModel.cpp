@@ -7,7 +7,7 @@
 #include "LazyRows.h"
 #include "ModelRoles.h"
 #include "MoneyColumns.h"
-#include "TextCollation.h"
+#include "SqlDialect.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,8 +30,8 @@ void QueryModel::sortBy(const QString& field, bool descending) {
     if (const int c = fieldIndex(field); c >= 0) {
         // Text in pinyin order, each row's key computed once; numbers and dates keep
         // their own order.
-        m_orderBy = TextCollation::kSqlKeyFunction + QLatin1Char('(') + QuoteIdentifier(m_fieldNames[c]) +
-                    QLatin1Char(')') + (descending ? QStringLiteral(" desc") : QString());
+        m_orderBy = m_connection.dialect().textSortKey(QuoteIdentifier(m_fieldNames[c])) +
+                    (descending ? QStringLiteral(" desc") : QString());
     }
     try {
         runQuery();

@@ -1,6 +1,7 @@
 #include "QueryWindow.h"
 
 #include "DataGrid.h"
+#include "DbConnection.h"
 #include "FilterSql.h"
 #include "LazyRows.h"
 #include "ListPane.h"
@@ -106,7 +107,8 @@ bool QueryWindow::open() {
         if (!FilterDialog::run(this, proxy, m_openingFilter, m_openingFilterTitle))
             return requery();
         const QList<FieldCondition> typed = FilterDialog::appliedConditions(proxy);
-        if (const auto sql = FilterConditionsToSql(typed, m_openingFilterTextFields)) {
+        if (const auto sql =
+                FilterConditionsToSql(m_connection.dialect(), typed, m_openingFilterTextFields)) {
             FilterDialog::clear(proxy);
             for (qsizetype i = 0; i < sql->fragments().size(); ++i)
                 m_conditions.add(sql->fragments().at(i), i == 0 ? sql->params() : SqlParams());

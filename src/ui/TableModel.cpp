@@ -68,7 +68,7 @@ TableModel::TableModel(DbConnection& connection, QObject* parent)
 void TableModel::setTable(const QString& table, const QString& keyField) {
     m_table = table;
     m_keyField = keyField;
-    m_keyIsRowid = keyField.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0;
+    m_keyDeclared = keyField.isEmpty();
 }
 
 void TableModel::setWhere(const QString& where, const SqlParams& params) {
@@ -121,7 +121,7 @@ void TableModel::checkWriteCondition(const QVariant& key) {
 }
 
 QString TableModel::keyColumn() const {
-    return m_keyIsRowid ? QStringLiteral("rowid") : QuoteIdentifier(m_keyField);
+    return QuoteIdentifier(m_keyField);
 }
 
 QString TableModel::selectList() const {
@@ -167,6 +167,11 @@ QString TableModel::selectSql() const {
 }
 
 void TableModel::load() {
+    if (m_keyDeclared) {
+        m_keyField = m_connection.primaryKey(m_table);
+        if (m_keyField.isEmpty())
+            throw DbError(QStringLiteral("数据表 '%1' 没有主键，不能在列表中修改。").arg(m_table));
+    }
     const QList<DbConnection::DeclaredColumn> declared = m_connection.declaredColumns(m_table);
     m_selectList = QStringLiteral("*");
     if (!m_deferred.isEmpty()) {
@@ -494,7 +499,10 @@ void TableModel::store() {
                     throw DbError(QStringLiteral("记录已被删除，无法保存修改。"));
             }
             m_rows[size_t(row)].values = m_buffer;
-            reselectRow(row, m_rows[size_t(row)].key);
+            // A changed code is the row's key from now on.
+            const int k = fieldIndex(m_keyField);
+            reselectRow(row, k >= 0 && m_changed.contains(k) ? bindable(m_fields[k], m_buffer[k])
+                                                             : m_rows[size_t(row)].key);
         }
     } else {
         QStringList columns, values;
@@ -514,7 +522,10 @@ void TableModel::store() {
                                       QStringLiteral(")");
         write(sql, q, params);
         m_rows[size_t(row)].values = m_buffer;
-        if (m_keyIsRowid) {
+        if (const int k = fieldIndex(m_keyField); m_keyDeclared && k >= 0 && !m_buffer[k].isNull()) {
+            reselectRow(row, bindable(m_fields[k], m_buffer[k]));
+        } else if (m_keyDeclared) {
+            // A key the engine numbered.
             reselectRow(row, q.lastInsertId());
         } else {
             // Through a view the new counter is not reported: the newest row
@@ -742,7 +753,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (!m_readOnly && index.column() < storedColumns() &&
-        m_fields[index.column()].compare(m_keyField, Qt::CaseInsensitive) != 0)
+        (m_keyDeclared || m_fields[index.column()].compare(m_keyField, Qt::CaseInsensitive) != 0))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -19,8 +19,10 @@ class DbConnection;
 // writes it with bound values, cancel() drops it. Moving to another row posts
 // a pending change first. Errors from the database propagate as DbError.
 //
-// Rows are identified by a key field: "rowid" for tables, a counter column
-// for views (e.g. "xh" of v_zgqk, "流水号" of v_jsgzl).
+// Rows are identified by a key field: a table's declared primary key, or a
+// counter column named for a view (e.g. "xh" of v_zgqk, "流水号" of v_jsgzl),
+// which is then read-only. A table without a declared single-column key
+// cannot be opened.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,7 +32,7 @@ public:
 
     // The rows of `table`, optionally restricted by `where` (with bound
     // values) and ordered by `orderBy`. Changes are written back to `table`.
-    void setTable(const QString& table, const QString& keyField = QStringLiteral("rowid"));
+    void setTable(const QString& table, const QString& keyField = QString());
     void setWhere(const QString& where, const SqlParams& params = {});
     void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
     // A detail table: only rows whose `field` equals `value`; new rows take it.
@@ -202,5 +204,7 @@ private:
     int m_insertedAt = -1;
     State m_state = State::Inactive;
     bool m_readOnly = false;
-    bool m_keyIsRowid = true;
+    // The key is the table's declared one (found when the rows are read), not
+    // a view's counter named by the caller.
+    bool m_keyDeclared = true;
 };

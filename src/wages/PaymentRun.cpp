@@ -6,10 +6,9 @@
 #include "PieceWages.h"
 #include "PreparedStatement.h"
 #include "RecordAmounts.h"
+#include "SqlDialect.h"
 #include "TDataModule1.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMap>
 #include <QSet>
 
@@ -68,15 +67,12 @@ public:
     // The marks of exactly the records gzjs counted for the employees `xhs`,
     // one statement per record table.
     void markAll(const QList<qint32>& xhs, const QString& batch, const WageRange& range) {
-        QJsonArray keys;
-        for (qint32 xh : xhs)
-            keys.append(xh);
+        const SqlDialect& dialect = m_account.dialect();
         SqlParams params = range.params();
-        params.append(
-            {QStringLiteral(":keys"), QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact))});
+        params.append({QStringLiteral(":keys"), dialect.idListValue({xhs.begin(), xhs.end()})});
         params.append({QStringLiteral(":pc"), batch});
         for (RecordKind kind : kRecordKinds)
-            PreparedStatement(m_account, RecordMarkAllSql(kind)).exec(params);
+            PreparedStatement(m_account, RecordMarkAllSql(kind, dialect)).exec(params);
     }
 
     // The same marks for one employee.
@@ -111,35 +107,6 @@ private:
     PreparedStatement m_rollback;
 };
 
-// A run rewrites every unpaid record of the selected employees in one
-// transaction. A page cache large enough for that keeps the engine from
-// spilling changed pages to the file halfway, each spill costing a sync of the
-// journal; the connection's own cache size comes back after the run.
-class LargeCacheDuringRun {
-public:
-    explicit LargeCacheDuringRun(DbConnection& connection) : m_connection(connection) {
-        DbQuery q(connection);
-        OpenSql(QStringLiteral("PRAGMA cache_size"), q);
-        m_previous = q.asInt(0);
-        q.close();
-        connection.useLargeCache();
-    }
-    ~LargeCacheDuringRun() {
-        try {
-            DbQuery q(m_connection);
-            ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous), q);
-        } catch (const DbError&) {
-            // The larger cache stays until the connection closes.
-        }
-    }
-    LargeCacheDuringRun(const LargeCacheDuringRun&) = delete;
-    LargeCacheDuringRun& operator=(const LargeCacheDuringRun&) = delete;
-
-private:
-    DbConnection& m_connection;
-    qint64 m_previous = 0;
-};
-
 } // namespace
 
 PaymentRun::PaymentRun(TDataModule1& dm, Settings settings) : m_dm(dm), m_settings(std::move(settings)) {}
@@ -156,11 +123,12 @@ QString PaymentRun::paymentFailed(const QString& bh, const QString& xm, const QS
 PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, const Progress& progress) {
     Outcome outcome;
     DbConnection& account = m_dm.ADOConnection1;
-    std::optional<LargeCacheDuringRun> cache;
+    // One transaction rewrites every unpaid record of the selected employees.
+    std::unique_ptr<SqlDialect::BulkWrite> tuning;
     std::optional<Transaction> transaction;
     try {
         account.ensureOpen();
-        cache.emplace(account);
+        tuning = account.dialect().tuneForBulkWrite(account);
         transaction.emplace(account, DbConnection::Lock::Immediate);
     } catch (const DbError& e) {
         outcome.message = QStringLiteral("无法开始工资发放，没有发放任何工资：") + e.text();

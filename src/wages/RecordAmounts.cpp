@@ -1,5 +1,7 @@
 #include "RecordAmounts.h"
 
+#include "SqlDialect.h"
+
 namespace {
 
 // Each kind's table and its record's amount times 10,000 times 10,000: both
@@ -40,8 +42,7 @@ QString RecordMarkSql(RecordKind kind) {
         .arg(RecordTable(kind), kUnpaidInRange);
 }
 
-QString RecordMarkAllSql(RecordKind kind) {
-    return QStringLiteral(
-               "UPDATE %1 SET yxbz = 0, pc = :pc WHERE zgxh IN (SELECT value FROM json_each(:keys))%2")
-        .arg(RecordTable(kind), kUnpaid);
+QString RecordMarkAllSql(RecordKind kind, const SqlDialect& dialect) {
+    return QStringLiteral("UPDATE %1 SET yxbz = 0, pc = :pc WHERE %2%3")
+        .arg(RecordTable(kind), dialect.inIdList(QStringLiteral("zgxh"), QStringLiteral(":keys")), kUnpaid);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqlDialect;
+
 // The three kinds of work record that piece-class wages are made of, and the
 // statements over their unpaid records in a range that the computation, the
 // workshop totals and the payment's marks share, so that a mark touches
@@ -19,6 +21,7 @@ QString RecordTable(RecordKind kind);
 QString RecordSumSql(RecordKind kind, const QString& keyColumn);
 // Marks the same records of employee :key paid in batch :pc.
 QString RecordMarkSql(RecordKind kind);
-// Marks the same records of every employee in :keys (a JSON array of zgxh)
-// paid in batch :pc, in one statement that walks them in storage order.
-QString RecordMarkAllSql(RecordKind kind);
+// Marks the same records of every employee in :keys (zgxh, bound as the
+// dialect's id list) paid in batch :pc, in one statement that walks them in
+// storage order.
+QString RecordMarkAllSql(RecordKind kind, const SqlDialect& dialect);

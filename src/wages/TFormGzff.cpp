@@ -9,7 +9,6 @@
 #include "TDataModule1.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -29,22 +28,16 @@ const WageRunWindow::ResultLayout kBatchLayout{
 
 } // namespace
 
-TFormGzff::TFormGzff(WindowContext& context, const QString& wageYear, const QString& wageMonth,
-                     QWidget* parent)
+TFormGzff::TFormGzff(WindowContext& context, const WageMonth& month, QWidget* parent)
     : WageRunWindow(
           context, context.dm.ADOConnection1,
-          wageYear + QStringLiteral("年") + wageMonth +
+          month.yearText() + QStringLiteral("年") + month.monthText() +
               QStringLiteral(
                   "月工资发放(只有经过本模块计算后，才可以在“月工资发放”中包含这个年月的计件类工资。)"),
           QStringLiteral("发放&P"), kBatchLayout, parent),
-      m_wageYear(wageYear), m_wageMonth(wageMonth), m_batch(new QLineEdit(this)) {
+      m_month(month), m_batch(month.text()) {
     setObjectName(QStringLiteral("TFormGzff"));
     panel()->setHeadings(QStringLiteral("待选择的职工"), QStringLiteral("已选择的参与本次工资发放的职工"));
-    m_batch->setObjectName(QStringLiteral("EditPC"));
-    m_batch->setMaxLength(20);
-    m_batch->setReadOnly(true);
-    m_batch->hide();
-    m_batch->setText(m_wageYear + m_wageMonth);
     addResultMenuEntry(QStringLiteral("输出到excel"), [this] { exportResult(); });
     addResultMenuEntry(QStringLiteral("打印"), [this] { printResult(); });
     setStatusText(QStringLiteral("提示:首先选择参与计算的工作量,然后选择参与发放的职工,然后点发放按钮."));
@@ -56,8 +49,6 @@ void TFormGzff::run() {
     Messages& messages = services().messages;
     messages.show(QStringLiteral("注意：本计算结果精确到") + precisionText() +
                   QStringLiteral("，参与本次计算的工作量数据将被置失效,以后不再参与工资发放计算!"));
-    if (m_batch->text().isEmpty())
-        m_batch->setText(m_wageYear + m_wageMonth);
     const std::optional<QList<SelectionEntry>> chosen = chosenEmployees();
     if (!chosen)
         return;
@@ -75,8 +66,8 @@ void TFormGzff::run() {
         return;
 
     PaymentRun::Settings settings;
-    settings.batch = m_batch->text();
-    settings.month = m_wageYear + m_wageMonth;
+    settings.batch = m_batch;
+    settings.month = m_month.text();
     settings.range = range();
     settings.mode = precision();
     settings.operatorName = context().state.operatorName;
@@ -103,7 +94,7 @@ void TFormGzff::run() {
     case PaymentRun::Outcome::Paid:
         break;
     }
-    m_batch->setText(outcome.batch);
+    m_batch = outcome.batch;
     panel()->hide();
     showResult(QStringLiteral("select * from v_sfgzb where 批次 = :pc"),
                {{QStringLiteral(":pc"), outcome.batch}});
@@ -138,7 +129,7 @@ void TFormGzff::showErrorList(const QStringList& lines) {
 
 GridPrintOptions TFormGzff::printOptions() const {
     GridPrintOptions options;
-    options.heading = context().state.company.name + m_batch->text();
+    options.heading = context().state.company.name + m_batch;
     if (!allRecords())
         options.headerLeft = rangeHeaderText();
     options.headerRight = QStringLiteral("单位:元");

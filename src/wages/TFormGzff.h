@@ -1,8 +1,7 @@
 #pragma once
 
+#include "WageMonth.h"
 #include "WageRunWindow.h"
-
-class QLineEdit;
 
 // 工资发放: pays the piece-class wages of the chosen employees over the chosen
 // work as one numbered batch of a wage month, then shows, prints and exports
@@ -10,13 +9,11 @@ class QLineEdit;
 class TFormGzff : public WageRunWindow {
     Q_OBJECT
 public:
-    // The wage year (four digits) and month ("01" to "12") confirmed in the
-    // month dialog.
-    TFormGzff(WindowContext& context, const QString& wageYear, const QString& wageMonth,
-              QWidget* parent = nullptr);
+    // The wage month confirmed in the month dialog.
+    TFormGzff(WindowContext& context, const WageMonth& month, QWidget* parent = nullptr);
 
     // The batch number: the wage month until a run has taken its number.
-    QLineEdit* batchEdit() const { return m_batch; }
+    const QString& batch() const { return m_batch; }
     // "发放&P".
     void run() override;
     GridPrintOptions printOptions() const override;
@@ -27,8 +24,7 @@ private:
     // Writes the error lines to a new file in the temporary folder and opens it.
     void showErrorList(const QStringList& lines);
 
-    QString m_wageYear;
-    QString m_wageMonth;
-    QLineEdit* m_batch;
+    WageMonth m_month;
+    QString m_batch;
     QString m_errorFile;
 };

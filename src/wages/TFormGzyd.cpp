@@ -61,13 +61,14 @@ TFormGzyd::TFormGzyd(Messages& messages, QWidget* parent)
 
 void TFormGzyd::confirm() {
     const QString year = m_year->currentText().trimmed();
-    if (year.size() != 4) {
+    const std::optional<WageMonth> month =
+        year.size() == 4 ? WageMonth::of(year.toInt(), m_month->currentIndex() + 1) : std::nullopt;
+    if (!month) {
         m_messages.show(QStringLiteral("年度录入错误"));
         m_year->setFocus();
         return;
     }
-    m_wageYear = year;
-    m_wageMonth = m_month->currentText().rightJustified(2, QLatin1Char('0'));
+    m_wageMonth = month;
     accept();
 }
 

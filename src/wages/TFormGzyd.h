@@ -1,6 +1,10 @@
 #pragma once
 
+#include "WageMonth.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class Messages;
 class QComboBox;
@@ -15,12 +19,11 @@ public:
 
     QComboBox* yearBox() const { return m_year; }
     QComboBox* monthBox() const { return m_month; }
-    // "确定&S": refuses a year that is not four characters long.
+    // "确定&S": refuses a year that is not four digits naming a year.
     void confirm();
 
-    // Valid once the dialog was confirmed.
-    QString wageYear() const { return m_wageYear; }
-    QString wageMonth() const { return m_wageMonth; }
+    // Set once the dialog was confirmed.
+    std::optional<WageMonth> wageMonth() const { return m_wageMonth; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +32,5 @@ private:
     Messages& m_messages;
     QComboBox* m_year;
     QComboBox* m_month;
-    QString m_wageYear;
-    QString m_wageMonth;
+    std::optional<WageMonth> m_wageMonth;
 };

@@ -162,9 +162,14 @@ void WageRunWindow::toggleSelection() {
 
 bool WageRunWindow::prepareSelection(bool reportFailure) {
     m_panel->closeLists();
-    if (!m_selection.selection().prepare(reportFailure) && reportFailure) {
-        services().messages.show(QStringLiteral("系统错误!"));
-        return false;
+    try {
+        m_selection.selection().prepare();
+    } catch (const DbError& e) {
+        if (reportFailure) {
+            services().messages.show(e.text());
+            services().messages.show(QStringLiteral("系统错误!"));
+            return false;
+        }
     }
     return m_panel->openLists();
 }

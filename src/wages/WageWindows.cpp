@@ -14,17 +14,14 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                    [](WindowContext& context, QWidget* parent) -> QWidget* {
                        auto* month = new TFormGzyd(context.services.messages, parent);
                        QObject::connect(month, &QDialog::accepted, month, [&context, month, parent] {
-                           showModalWindow(
-                               new TFormGzff(context, month->wageYear(), month->wageMonth(), parent));
+                           showModalWindow(new TFormGzff(context, *month->wageMonth(), parent));
                        });
                        return month;
                    }});
     // The payment window by itself (the launcher) pays for the current month.
     catalogue.add({QStringLiteral("TFormGzff"), QString(), Presentation::Modal,
                    [](WindowContext& context, QWidget* parent) -> QWidget* {
-                       const QDate today = QDate::currentDate();
-                       return new TFormGzff(context, today.toString(QStringLiteral("yyyy")),
-                                            today.toString(QStringLiteral("MM")), parent);
+                       return new TFormGzff(context, WageMonth::containing(QDate::currentDate()), parent);
                    }});
     catalogue.add({QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
                    [](WindowContext& context, QWidget* parent) -> QWidget* {

@@ -18,20 +18,10 @@ QString connectionName() {
 
 } // namespace
 
-AccountFixture::AccountFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+AccountFixture::AccountFixture() : BooksFixture(Books::demo(12)) {
     state.programFolder = folder.path();
     state.accountName = Setup::kDemoSetName;
     state.accountFile = demoFile();
-    dm.openDatabase(dm.ADOConnection2, folder.file(Setup::kSystemDatabaseFileName));
-    dm.openDatabase(dm.ADOConnection1, demoFile());
-    messages.clear();
-}
-
-AccountFixture::~AccountFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
 }
 
 QString AccountFixture::demoFile() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "BooksFixture.h"
 #include "DbQuery.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
@@ -18,10 +19,9 @@
 // registered with the folder "./") made current, with the system database
 // open on ADOConnection2, the demo set open on ADOConnection1 as the current
 // set, and scripted services.
-class AccountFixture : public ::testing::Test {
+class AccountFixture : public BooksFixture {
 protected:
     AccountFixture();
-    ~AccountFixture() override;
 
     QString demoFile() const;
     QString cleanFile() const;
@@ -48,14 +48,8 @@ protected:
     // The account set files in the program folder.
     QStringList databaseFiles() const;
 
-    ProgramFolder folder{testInstallation(true, 12)};
-    FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    TDataModule1 dm;
     AppState state;
-
-private:
-    QString m_savedCurrent;
 };

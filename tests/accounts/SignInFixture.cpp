@@ -7,28 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-SignInFixture::SignInFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-
+SignInFixture::SignInFixture() : BooksFixture(Books::demo(4, 8, false)) {
     state.programFolder = folder.path();
     IniFile ini(state.iniPath());
     EXPECT_TRUE(ini.load());
     state.accountName = ini.value(QStringLiteral("Account"), QStringLiteral("Name"));
     state.accountFile = ini.value(QStringLiteral("Account"), QStringLiteral("File"));
-    dm.openDatabase(dm.ADOConnection1, accountFilePath(state));
-    messages.clear();
-}
-
-SignInFixture::~SignInFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
-}
-
-void SignInFixture::exec(const QString& sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    ExecSql(sql, q, params);
+    // The account set the installation made current is the one the fixture opened.
+    EXPECT_EQ(QFileInfo(accountFilePath(state)).canonicalFilePath(),
+              QFileInfo(accountPath).canonicalFilePath());
 }
 
 QStringList SignInFixture::column(const QString& sql, const SqlParams& params) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "BooksFixture.h"
 #include "DbQuery.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
@@ -19,12 +20,10 @@ class TfrmLogin;
 // A fresh demo program folder in a temporary directory, made current, with the
 // demo account set open on ADOConnection1, the application state read from
 // its jjgz.ini as start-up reads it, and scripted services.
-class SignInFixture : public ::testing::Test {
+class SignInFixture : public BooksFixture {
 protected:
     SignInFixture();
-    ~SignInFixture() override;
 
-    void exec(const QString& sql, const SqlParams& params = {});
     // The first column of every row, in the order the database returns them.
     QStringList column(const QString& sql, const SqlParams& params = {});
     QString scalar(const QString& sql, const SqlParams& params = {});
@@ -35,14 +34,8 @@ protected:
 
     std::unique_ptr<TfrmLogin> makeWindow();
 
-    ProgramFolder folder{testInstallation(true, 4, 8)};
-    FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    TDataModule1 dm;
     AppState state;
-
-private:
-    QString m_savedCurrent;
 };

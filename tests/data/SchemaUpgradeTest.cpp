@@ -449,3 +449,36 @@ TEST_F(SchemaUpgradeTest, AFileInUseElsewhereIsRefusedUntouched) {
         EXPECT_EQ(userVersion(path), 3);
     }
 }
+
+TEST_F(SchemaUpgradeTest, TablesListedInEntryOrderGetADeclaredKeyThatKeepsTheOrder) {
+    struct Case {
+        const Fixture* fixture;
+        const char* table;
+        const char* column; // a column whose values show the order
+    };
+    const Case cases[] = {
+        {&kAccountSet, "bumen", "mc"},    {&kAccountSet, "modules", "actionname"},
+        {&kAccountSet, "workplan", "ID"}, {&kAccountSet, "company", "name"},
+        {&kSystemDatabase, "zt", "name"},
+    };
+    for (const Case& c : cases) {
+        TempFolder where;
+        const QString path = lay(*c.fixture, where);
+        const QString table = u(c.table), column = u(c.column);
+        const QString before =
+            shell(path, QStringLiteral("select group_concat(%1, '|') from (select %1 from %2 order by rowid)")
+                            .arg(column, table));
+        TDataModule1 dm(messages, kPassword);
+        DbConnection& connection = dm.*c.fixture->connection;
+        dm.openDatabase(connection, path);
+        EXPECT_EQ(connection.primaryKey(table), QStringLiteral("xh")) << c.table;
+        DbQuery q(connection);
+        OpenSql(QStringLiteral("select group_concat(%1, '|') from (select %1 from %2 order by xh)")
+                    .arg(column, table),
+                q);
+        EXPECT_EQ(q.asString(0), before) << c.table;
+        q.close();
+        dm.closeAll();
+        EXPECT_EQ(shell(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << c.table;
+    }
+}

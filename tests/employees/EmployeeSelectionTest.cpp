@@ -1,4 +1,5 @@
 #include "EmployeeSelection.h"
+#include "DbError.h"
 #include "EmployeeFixture.h"
 #include "TZg.h"
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(EmployeeSelectionTest, PreparingCopiesTheEmployeesWhoHaveNotLeft) {
     EmployeeSelection selection(dm);
-    ASSERT_TRUE(selection.prepare(true));
+    ASSERT_NO_THROW(selection.prepare());
     // Left and status-less employees are not copied.
     EXPECT_EQ(numbers(selection, false), (QStringList{"0'7", "0001", "0002", "0003", "0004"}));
     EXPECT_TRUE(numbers(selection, true).isEmpty());
@@ -46,7 +47,7 @@ TEST_F(EmployeeSelectionTest, PreparingCopiesTheEmployeesWhoHaveNotLeft) {
 
 TEST_F(EmployeeSelectionTest, SelectionRulesWithinOneWindow) {
     EmployeeSelection selection(dm);
-    ASSERT_TRUE(selection.prepare(true));
+    ASSERT_NO_THROW(selection.prepare());
 
     selection.xzqbzg();
     selection.xzqbzg();
@@ -80,7 +81,7 @@ TEST_F(EmployeeSelectionTest, SelectionRulesWithinOneWindow) {
 
 TEST_F(EmployeeSelectionTest, TheBatchReadsByWorkshopThenInTheOrderChosen) {
     EmployeeSelection selection(dm);
-    ASSERT_TRUE(selection.prepare(true));
+    ASSERT_NO_THROW(selection.prepare());
     for (const char* bh : {"0004", "0002", "0003", "0001"}) {
         TZg zg(dm);
         zg.fbh = QString::fromUtf8(bh);
@@ -94,15 +95,15 @@ TEST_F(EmployeeSelectionTest, TheBatchReadsByWorkshopThenInTheOrderChosen) {
 
 TEST_F(EmployeeSelectionTest, TwoBatchWindowsKeepTheirOwnSelections) {
     auto first = std::make_unique<EmployeeSelection>(dm);
-    ASSERT_TRUE(first->prepare(true));
+    ASSERT_NO_THROW(first->prepare());
     first->xzcj(QStringLiteral("02"));
 
     // A second window opening (and preparing again later) leaves the first
     // window's choice alone.
     EmployeeSelection second(dm);
-    ASSERT_TRUE(second.prepare(true));
+    ASSERT_NO_THROW(second.prepare());
     second.xzzg(QStringLiteral("0001"), QStringLiteral("张三"), QStringLiteral("01"));
-    ASSERT_TRUE(second.prepare(true));
+    ASSERT_NO_THROW(second.prepare());
     second.xzqbzg();
     EXPECT_EQ(numbersOf(first->selected()), (QStringList{"0003", "0004"}));
     EXPECT_EQ(numbers(*first, false), (QStringList{"0'7", "0001", "0002"}));
@@ -115,14 +116,15 @@ TEST_F(EmployeeSelectionTest, TwoBatchWindowsKeepTheirOwnSelections) {
     EXPECT_EQ(numbers(second, false).size(), 5);
 }
 
-TEST_F(EmployeeSelectionTest, AFailingStepIsReported) {
+TEST_F(EmployeeSelectionTest, AFailingStepIsReportedToTheCaller) {
     EmployeeSelection selection(dm);
-    // The account file cannot be attached once it is gone from under the
-    // connection's feet: the copy fails, and so does the preparation.
+    // The account file cannot be read once it is gone from under the
+    // connection's feet: the copy fails, and so does the preparation. The
+    // selection says nothing itself; the window that called it does.
     dm.ADOConnection1.close();
     QFile::rename(dm.ADOConnection1.path(), dm.ADOConnection1.path() + QStringLiteral(".moved"));
-    EXPECT_FALSE(selection.prepare(true));
-    EXPECT_FALSE(messages.shown().isEmpty());
+    EXPECT_THROW(selection.prepare(), DbError);
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(EmployeeWindows, AnEmployeeMarkedAsLeftLeavesTheEmployedNodesAndEverySele
     EXPECT_EQ(column(window->employees()), (QStringList{"B01", "C01", "D01"}));
 
     EmployeeSelection selection(dm);
-    ASSERT_TRUE(selection.prepare(true));
+    ASSERT_NO_THROW(selection.prepare());
     EXPECT_FALSE(selection.isUnselected(QStringLiteral("C01")));
 }
 
@@ -334,8 +334,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(panel);
-        if (selection.selection().prepare(true))
-            panel->openLists();
+        selection.selection().prepare();
+        panel->openLists();
     }
     QStringList unselected() const { return column(panel->unselectedGrid()->model()); }
     QStringList selected() const { return column(panel->selectedGrid()->model()); }

@@ -5,27 +5,14 @@
 
 #include <QDir>
 
-MasterFixture::MasterFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    dm.openDatabase(dm.ADOConnection1, folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
-    messages.clear();
-}
-
-MasterFixture::~MasterFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
-}
+MasterFixture::MasterFixture() : BooksFixture(Books::clean()) {}
 
 void MasterFixture::exec(const char* sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    ExecSql(QString::fromUtf8(sql), q, params);
+    BooksFixture::exec(QString::fromUtf8(sql), params);
 }
 
 qint64 MasterFixture::scalar(const char* sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    OpenSql(QString::fromUtf8(sql), q, params);
-    return q.asInt(0);
+    return value(QString::fromUtf8(sql), params).toLongLong();
 }
 
 void MasterFixture::addSampleData() {

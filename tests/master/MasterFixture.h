@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "BooksFixture.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "FakeShell.h"
@@ -13,10 +14,9 @@
 
 // A fresh clean program folder (a copy of the installation) with its account set open on ADOConnection1,
 // the program folder made current, and scripted services.
-class MasterFixture : public ::testing::Test {
+class MasterFixture : public BooksFixture {
 protected:
     MasterFixture();
-    ~MasterFixture() override;
 
     void exec(const char* sql, const SqlParams& params = {});
     qint64 scalar(const char* sql, const SqlParams& params = {});
@@ -24,15 +24,9 @@ protected:
     // a native place and one employee using them, with one piece-work record.
     void addSampleData();
 
-    ProgramFolder folder{testInstallation(false)};
-    FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    TDataModule1 dm;
     AppState state;
     WindowContext context{dm, state, services};
-
-private:
-    QString m_savedCurrent;
 };

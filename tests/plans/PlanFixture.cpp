@@ -5,23 +5,10 @@
 
 #include <QDir>
 
-PlanFixture::PlanFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    dm.openDatabase(dm.ADOConnection1, folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
+PlanFixture::PlanFixture() : BooksFixture(Books::clean()) {
     exec(QStringLiteral("insert into chejian(dm, mc) values('01', '裁剪车间'), ('02', '缝纫车间')"));
     m_defaultEmployee = addEmployee(QStringLiteral("0001"), QStringLiteral("张三"));
     messages.clear();
-}
-
-PlanFixture::~PlanFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
-}
-
-void PlanFixture::exec(const QString& sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    ExecSql(sql, q, params);
 }
 
 double PlanFixture::number(const QString& sql, const SqlParams& params) {

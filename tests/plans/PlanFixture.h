@@ -1,6 +1,7 @@
 #pragma once
 
-#include "AppState.h"
+#include "BooksFixture.h"
+
 #include "FakeMessages.h"
 #include "ProgramFolder.h"
 #include "TDataModule1.h"
@@ -9,12 +10,10 @@
 
 // A fresh clean program folder with its account set open on ADOConnection1,
 // and helpers that lay down products, plans and piece-work records.
-class PlanFixture : public ::testing::Test {
+class PlanFixture : public BooksFixture {
 protected:
     PlanFixture();
-    ~PlanFixture() override;
 
-    void exec(const QString& sql, const SqlParams& params = {});
     double number(const QString& sql, const SqlParams& params = {});
     // A product with processes "G1" .. "Gn" (unit price 0.5 each).
     void addProduct(const QString& pmdm, int processes);
@@ -25,11 +24,6 @@ protected:
     void addRecord(const QString& jhdm, const QString& pmdm, const QString& gxdm, double sl,
                    bool valid = true, qint64 employee = 0, double dj = 0.5);
 
-    ProgramFolder folder{testInstallation(false)};
-    FakeMessages messages;
-    TDataModule1 dm;
-
 private:
-    QString m_savedCurrent;
     qint64 m_defaultEmployee = 0;
 };

@@ -7,23 +7,11 @@
 
 #include <QDir>
 
-MainWindowFixture::MainWindowFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
-    m_savedCurrent = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-
+MainWindowFixture::MainWindowFixture() : BooksFixture(Books::demo(6, 40)) {
     state.programFolder = folder.path();
     state.accountName = Setup::kDemoSetName;
-    accountPath = folder.file(Setup::kDemoSetName + QStringLiteral(".mdb"));
     state.accountFile = accountPath;
-    dm.openDatabase(dm.ADOConnection2, folder.file(Setup::kSystemDatabaseFileName));
-    dm.openDatabase(dm.ADOConnection1, accountPath);
     registerProgramWindows(catalogue);
-    messages.clear();
-}
-
-MainWindowFixture::~MainWindowFixture() {
-    dm.closeAll();
-    QDir::setCurrent(m_savedCurrent);
 }
 
 std::unique_ptr<TFormMain> MainWindowFixture::makeWindow(int operatorNumber) {
@@ -52,11 +40,6 @@ int MainWindowFixture::addOperatorWithRole(int actor) {
 int MainWindowFixture::clerkNumber() {
     return int(scalar(QStringLiteral("select bm from czy where xm = :xm"),
                       {{QStringLiteral(":xm"), Setup::kDemoClerkName}}));
-}
-
-void MainWindowFixture::exec(const QString& sql, const SqlParams& params) {
-    DbQuery q(dm.ADOConnection1);
-    ExecSql(sql, q, params);
 }
 
 qint64 MainWindowFixture::scalar(const QString& sql, const SqlParams& params) {

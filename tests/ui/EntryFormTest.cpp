@@ -125,7 +125,9 @@ TEST_F(EntryFormTest, FieldBinderFillsAndWritesEveryKindOfControl) {
     DbConnection db(QStringLiteral("binder"), messages);
     db.openForSetup(folder.file(QStringLiteral("binder.db")));
     DbQuery q(db);
-    ExecSql(QStringLiteral("create table rec(name text, sl real, cjdm text, gzrq text, yxbz integer)"), q);
+    ExecSql(QStringLiteral(
+                "create table rec(name text primary key, sl real, cjdm text, gzrq text, yxbz integer)"),
+            q);
     ExecSql(QStringLiteral("insert into rec values('甲', 1.5, 'B', '2024-03-05 00:00:00', 1)"), q);
     TableModel table(db);
     table.setTable(QStringLiteral("rec"));

@@ -1,11 +1,14 @@
 #include "FilterSql.h"
 #include "DbQuery.h"
+#include "SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
+
+const SqliteDialect kDialect;
 
 // The same rows filtered by the dialog's rules in memory and by the
 // translated conditions in SQL must agree, for text, numbers and dates.
@@ -92,8 +95,8 @@ TEST_F(FilterSqlTest, TranslatedConditionsSelectWhatTheDialogsRulesAccept) {
     for (const Case& c : cases) {
         const QString field = QString::fromUtf8(c.field);
         const QString condition = QString::fromUtf8(c.condition);
-        const auto sql =
-            FilterConditionsToSql({{field, condition}}, c.textOnly ? QStringList{field} : QStringList{});
+        const auto sql = FilterConditionsToSql(kDialect, {{field, condition}},
+                                               c.textOnly ? QStringList{field} : QStringList{});
         ASSERT_TRUE(sql.has_value()) << c.field << " " << c.condition;
         EXPECT_EQ(bySql(*sql), inMemory(field, condition)) << c.field << " " << c.condition;
     }
@@ -101,10 +104,10 @@ TEST_F(FilterSqlTest, TranslatedConditionsSelectWhatTheDialogsRulesAccept) {
 
 TEST_F(FilterSqlTest, CombinedOrQuotedConditionsAreLeftToTheRowsRead) {
     for (const char* condition : {"T001 or t002", "a and b", "\"x y\""})
-        EXPECT_FALSE(
-            FilterConditionsToSql({{QStringLiteral("编号"), QString::fromUtf8(condition)}}).has_value())
+        EXPECT_FALSE(FilterConditionsToSql(kDialect, {{QStringLiteral("编号"), QString::fromUtf8(condition)}})
+                         .has_value())
             << condition;
-    EXPECT_TRUE(FilterConditionsToSql({{QStringLiteral("编号"), QStringLiteral("  ")}})->isEmpty());
+    EXPECT_TRUE(FilterConditionsToSql(kDialect, {{QStringLiteral("编号"), QStringLiteral("  ")}})->isEmpty());
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(MoneyColumns, BothModelsRoundMoneyByThemselves) {
     DbConnection db(QStringLiteral("money"), messages);
     db.openForSetup(folder.file(QStringLiteral("money.sqlite")));
     DbQuery q(db);
-    ExecSql(QStringLiteral("create table workproc(id text, name text, ckdj real, sl real)"), q);
+    ExecSql(QStringLiteral("create table workproc(id text primary key, name text, ckdj real, sl real)"), q);
     ExecSql(QStringLiteral("insert into workproc values('G1', '裁剪', 1, 0.123456)"), q);
 
     TableModel table(db);

@@ -130,7 +130,8 @@ TEST_F(WageWindows, MonthDialogRefusesAShortYearAndCancelOpensNothing) {
     dialog.monthBox()->setCurrentIndex(2);
     dialog.confirm();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.wageYear() + dialog.wageMonth(), QStringLiteral("203103"));
+    ASSERT_TRUE(dialog.wageMonth().has_value());
+    EXPECT_EQ(dialog.wageMonth()->text(), QStringLiteral("203103"));
 
     // Cancelled: no payment window.
     onNextModal([](QWidget* modal) {
@@ -144,8 +145,7 @@ TEST_F(WageWindows, PaysOneBatchPerOpeningAndTheNextOpeningTakesTheNextNumber) {
     TFormGzff* w = openPayment(*main, QStringLiteral("2030"), 5);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("2030年05月工资发放(")));
-    EXPECT_EQ(w->batchEdit()->text(), QStringLiteral("203005"));
-    EXPECT_TRUE(w->batchEdit()->isHidden());
+    EXPECT_EQ(w->batch(), QStringLiteral("203005"));
     // Before the run the result stands empty under its titles.
     EXPECT_EQ(w->resultModel()->rowCount(), 0);
     EXPECT_GE(w->resultPane()->grid()->modelColumn(QStringLiteral("计件工资")), 0);
@@ -167,7 +167,7 @@ TEST_F(WageWindows, PaysOneBatchPerOpeningAndTheNextOpeningTakesTheNextNumber) {
     pay(w);
     EXPECT_EQ(messages.texts(), kBeforePaying);
     EXPECT_EQ(messages.shown().at(1).caption, QStringLiteral("进行本项操作时要确保其他用户没有正在进行操作"));
-    EXPECT_EQ(w->batchEdit()->text(), QStringLiteral("203005"));
+    EXPECT_EQ(w->batch(), QStringLiteral("203005"));
     const qint64 paidRows = rowsOfBatch(QStringLiteral("203005"));
     ASSERT_GT(paidRows, 0);
     EXPECT_LT(unpaid(), unpaidBefore);
@@ -201,11 +201,11 @@ TEST_F(WageWindows, PaysOneBatchPerOpeningAndTheNextOpeningTakesTheNextNumber) {
     addOvertime(bh, 12.5);
     w = openPayment(*main, QStringLiteral("2030"), 5);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->batchEdit()->text(), QStringLiteral("203005"));
+    EXPECT_EQ(w->batch(), QStringLiteral("203005"));
     selectAll(w);
     messages.clear();
     pay(w);
-    EXPECT_EQ(w->batchEdit()->text(), QStringLiteral("203005-1"));
+    EXPECT_EQ(w->batch(), QStringLiteral("203005-1"));
     EXPECT_EQ(rowsOfBatch(QStringLiteral("203005")), paidRows);
     EXPECT_EQ(rowsOfBatch(QStringLiteral("203005-1")), 1);
     EXPECT_EQ(w->resultPane()->grid()->value(0, QStringLiteral("编号")).toString(), bh);

@@ -195,7 +195,8 @@ bool EmployeeSelectionPanel::unselectedHasRows() const {
 void EmployeeSelectionPanel::change(const std::function<void()>& action) {
     {
         WaitCursor wait;
-        action();
+        // A change the database refuses is said; the lists show what holds.
+        runShowingErrors(m_messages, action);
         openLists();
     }
     emit selectionChanged();
