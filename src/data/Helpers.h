@@ -9,11 +9,6 @@
 class DbConnection;
 class TDataModule1;
 
-// Rounds a money value to `mode` decimals (0 yuan, 1 jiao, 2 fen): the value
-// is written with 18 significant digits, then rounded half away from zero.
-double RoundByMode(quint16 mode, long double value);
-Money RoundByMode(quint16 mode, Money value);
-
 // May the operator with this code use this action: exactly one permission
 // row, or an action not registered in modules at all.
 bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName);

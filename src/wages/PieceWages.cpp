@@ -1,6 +1,6 @@
 #include "PieceWages.h"
 
-#include "Helpers.h"
+#include "WageRounding.h"
 #include "RecordAmounts.h"
 
 namespace {
