@@ -25,6 +25,7 @@ public:
     DataGrid* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_navigator; }
     QLabel* heading() const { return m_heading; }
+    Messages& messages() const { return m_messages; }
     // The model as an editable table, or null for a read-only query pane.
     TableModel* tableModel() const;
     QueryModel* queryModel() const;
