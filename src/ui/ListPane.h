@@ -32,6 +32,8 @@ public:
 
     // The heading shows once it has a text.
     void setHeading(const QString& text);
+    // A list that needs no navigator (a short list beside another) hides it.
+    void setNavigatorVisible(bool visible);
     // Opens the editable table and makes its first row current; a read error
     // is shown and the grid stays empty. False when it could not be read.
     bool open();

@@ -83,20 +83,14 @@ void QueryPane::followMaster(ListPane* master, const QList<MasterKey>& keys) {
 }
 
 void QueryPane::followMasterRow() {
-    if (!m_master)
-        return;
-    DataGrid* master = m_master->grid();
-    if (master->currentRow() < 0) {
-        close();
-        return;
-    }
-    m_masterParams.clear();
-    for (const MasterKey& key : m_masterKeys)
-        m_masterParams.append({key.placeholder, master->currentValue(key.masterField)});
     requery();
 }
 
 QString QueryPane::statement() const {
+    // A select of the window's own is run as written (it may hold its own
+    // order); conditions and an order of the pane's go around it.
+    if (m_conditions.isEmpty() && m_orderBy.isEmpty())
+        return m_select;
     return QStringLiteral("select * from (") + m_select + QLatin1Char(')') + m_conditions.whereClause();
 }
 
@@ -124,6 +118,18 @@ void QueryPane::read() {
 }
 
 bool QueryPane::requery() {
+    if (m_master) {
+        // A detail reads the rows of the master's current row, and has none
+        // without one.
+        DataGrid* master = m_master->grid();
+        if (master->currentRow() < 0) {
+            close();
+            return true;
+        }
+        m_masterParams.clear();
+        for (const MasterKey& key : m_masterKeys)
+            m_masterParams.append({key.placeholder, master->currentValue(key.masterField)});
+    }
     // A list that could not be read in full shows nothing rather than a part
     // that could pass for the answer.
     if (runShowingErrors(messages(), [this] { read(); }))
@@ -145,7 +151,6 @@ void QueryPane::readFooter() {
     if (m_footerFollowsFilter && grid()->proxy()->isFiltered()) {
         m_totals = filteredTotals();
     } else {
-        m_totals = QueryTotals();
         m_totals = QueryTotals::read(m_connection, statement(), statementParams(), sumDefinitions());
     }
     showFooter();

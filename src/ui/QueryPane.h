@@ -69,12 +69,14 @@ public:
     // has a current row.
     void followMaster(ListPane* master, const QList<MasterKey>& keys);
 
-    // Reads the rows and the footer and makes the first row current; throws
-    // DbError, leaving the list as the failed read left it (close it).
+    // Reads the rows and the footer and makes the first row current, with
+    // the master's key values as last bound; throws DbError, leaving the list
+    // as the failed read left it (close it).
     void read();
-    // Reads the rows and the footer again as they are set; errors are shown
-    // and leave the list closed and the footer empty. False when it could not
-    // be read.
+    // Reads the rows and the footer again as they are set (a detail: those
+    // of the master's current row; none, closed, without one); errors are
+    // shown and leave the list closed and the footer empty. False when it
+    // could not be read.
     bool requery();
     // Computes the footer again: from the database, or over the filtered rows
     // while the filter dialog's filter holds. Errors are shown and empty the
