@@ -9,6 +9,7 @@
 #include "FileDialogs.h"
 #include "ImportWindow.h"
 #include "Installation.h"
+#include "ListPane.h"
 #include "MemTable.h"
 #include "Messages.h"
 #include "QueryModel.h"
@@ -117,11 +118,11 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
     note->setObjectName(QStringLiteral("Note"));
 
     // The employees as they are now, and what the last import refused or doubted.
-    m_grid = new DataGrid(messages, this);
-    m_grid->setObjectName(QStringLiteral("EmployeeGrid"));
     // The grid takes its columns from the open list.
     reread();
-    m_grid->setModel(m_employees);
+    auto* employees = new ListPane(messages, m_employees, {}, this);
+    m_grid = employees->grid();
+    m_grid->setObjectName(QStringLiteral("EmployeeGrid"));
     m_grid->setColumns({{QStringLiteral("bh"), QStringLiteral("编号"), 10},
                         {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
                         {QStringLiteral("xb"), QStringLiteral("性别"), 4},
@@ -145,13 +146,11 @@ TFormImpExlPrn::TFormImpExlPrn(WindowContext& context, QWidget* parent)
             [this, context_menu](const QPoint& at) {
                 context_menu->popup(m_grid->view()->viewport()->mapToGlobal(at));
             });
-    auto* navigator = new RecordNavigator(m_grid, this);
-    navigator->setButtons(RecordNavigator::browseButtons());
+    employees->navigator()->setButtons(RecordNavigator::browseButtons());
     auto* hint = new QLabel(QStringLiteral("点鼠标右键可以全部删除"), this);
     auto* employeesPage = new QWidget(this);
     auto* employeesLayout = new QVBoxLayout(employeesPage);
-    employeesLayout->addWidget(navigator);
-    employeesLayout->addWidget(m_grid, 1);
+    employeesLayout->addWidget(employees, 1);
     employeesLayout->addWidget(hint);
 
     auto* notesGrid = new DataGrid(messages, this);

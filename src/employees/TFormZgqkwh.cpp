@@ -22,7 +22,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -208,17 +207,7 @@ TFormZgqkwh::TFormZgqkwh(WindowContext& context, QWidget* parent)
     });
     m_picture->setObjectName(QStringLiteral("Photo"));
     m_picture->setMinimumHeight(160);
-    auto* left = new QSplitter(Qt::Vertical);
-    left->setObjectName(QStringLiteral("TreeSplitter"));
-    left->addWidget(m_tree);
-    left->addWidget(m_picture);
-    left->setStretchFactor(0, 3);
-    left->setStretchFactor(1, 2);
-    splitPanes(Qt::Horizontal);
-    auto* split = findChild<QSplitter*>(QStringLiteral("PaneSplitter"));
-    split->insertWidget(0, left);
     auto* right = new QWidget;
-    split->addWidget(right);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(2);
@@ -226,9 +215,11 @@ TFormZgqkwh::TFormZgqkwh(WindowContext& context, QWidget* parent)
     auto* hint = new QLabel(QStringLiteral("提示：双击鼠标可以编辑职工信息。"));
     hint->setObjectName(QStringLiteral("GridHint"));
     rightLayout->addWidget(hint);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 5);
-    split->setSizes({200, 1000});
+    arrangePanes(
+        PaneArrangement::sideBySide(
+            {PaneArrangement::stacked({{m_tree, 3}, {m_picture, 2}}, 1).named(QStringLiteral("TreeSplitter")),
+             {right, 5}})
+            .startSizes({200, 1000}));
 
     setStatusText(QStringLiteral(
         "提示:删除职工会将该人的工资明细记录一起删除,如想保留工资明细记录,将该人的状态改为离职即可,"

@@ -9,6 +9,7 @@
 #include "EnterMovesFocus.h"
 #include "FieldBinder.h"
 #include "FileDialogs.h"
+#include "ListPane.h"
 #include "Messages.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
@@ -55,8 +56,7 @@ QString workAgeMonths(const QVariant& hired) {
 
 TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget* parent)
     : QDialog(parent), m_context(context), m_employees(employees),
-      m_binder(new FieldBinder(*employees, this)), m_follow(new DataGrid(context.services.messages, this)),
-      m_picture(new PicturePane(this)) {
+      m_binder(new FieldBinder(*employees, this)), m_picture(new PicturePane(this)) {
     setObjectName(QStringLiteral("TFormZgxxxg"));
     setWindowTitle(QStringLiteral("职工信息增加/修改"));
     Messages& messages = context.services.messages;
@@ -161,9 +161,10 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
 
     // The navigator moves through the maintenance window's rows; its grid
     // stays hidden, the record panel shows the row.
-    m_follow->setModel(employees);
+    auto* follow = new ListPane(context.services.messages, employees, {}, this);
+    m_follow = follow->grid();
     m_follow->hide();
-    m_navigator = new RecordNavigator(m_follow, this);
+    m_navigator = follow->navigator();
     m_navigator->setObjectName(QStringLiteral("Navigator"));
     m_navigator->setButtons({RecordNavigator::First, RecordNavigator::PriorPage, RecordNavigator::Prior,
                              RecordNavigator::Next, RecordNavigator::NextPage, RecordNavigator::Last,
@@ -185,7 +186,7 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(panel);
     pageLayout->addWidget(m_identityWarning);
-    pageLayout->addWidget(m_navigator);
+    pageLayout->addWidget(follow);
     auto* memoLabel = new QLabel(QStringLiteral("备注"), page);
     memoLabel->setBuddy(m_memo);
     pageLayout->addWidget(memoLabel);

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "GridExport.h"
+#include "ListPane.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
@@ -11,14 +12,14 @@
 #include <QVBoxLayout>
 
 TFormGxgjllb::TFormGxgjllb(WindowContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_list(new QueryModel(context.dm.ADOConnection1, this)),
-      m_grid(new DataGrid(context.services.messages, this)) {
+    : QDialog(parent), m_context(context), m_list(new QueryModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormGxgjllb"));
     setWindowTitle(QStringLiteral("产品工序工价一览表"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
+    auto* pane = new ListPane(context.services.messages, m_list, {}, this);
+    m_grid = pane->grid();
     m_grid->setObjectName(QStringLiteral("PriceGrid"));
-    m_grid->setModel(m_list);
     m_grid->setColumns({{QStringLiteral("品名代码"), QStringLiteral("品名代码"), 16, true},
                         {QStringLiteral("品名"), QStringLiteral("品名"), 16, true},
                         {QStringLiteral("计量单位"), QStringLiteral("计量单位"), 8, true},
@@ -27,7 +28,7 @@ TFormGxgjllb::TFormGxgjllb(WindowContext& context, QWidget* parent)
                         {QStringLiteral("标准工价"), QStringLiteral("标准工价"), 10, true}});
     m_grid->setReadOnly(true);
     m_grid->setAlternatingColours(true);
-    auto* navigator = new RecordNavigator(m_grid, this);
+    RecordNavigator* navigator = pane->navigator();
     navigator->setObjectName(QStringLiteral("PriceNavigator"));
     navigator->setButtons(RecordNavigator::browseButtons());
     QToolButton* exportButton = navigator->addButton(QStringLiteral("导出"), QStringLiteral("导出到电子表格"),
@@ -35,8 +36,7 @@ TFormGxgjllb::TFormGxgjllb(WindowContext& context, QWidget* parent)
     connect(exportButton, &QToolButton::clicked, this, &TFormGxgjllb::exportToExcel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(navigator);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(pane, 1);
     resize(860, 520);
 
     runShowingErrors(context.services.messages, [this] {

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "Helpers.h"
+#include "ListPane.h"
 #include "MemTable.h"
 #include "Messages.h"
 #include "NewPlan.h"
@@ -35,7 +36,7 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
            {QStringLiteral("备注"), QStringLiteral("备注"), NumberKind::None, 100, false}},
           this)),
       m_products(new QueryModel(context.dm.ADOConnection1, this)),
-      m_grid(new DataGrid(context.services.messages)) {
+      m_linePane(new ListPane(context.services.messages, m_lines, {})), m_grid(m_linePane->grid()) {
     setObjectName(QStringLiteral("TFormMakePlan1"));
     m_department->setObjectName(QStringLiteral("ComboDep"));
     m_date->setObjectName(QStringLiteral("DateRq"));
@@ -73,11 +74,10 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
                                  {QStringLiteral("jldw"), QStringLiteral("计量单位"), 8},
                                  {QStringLiteral("bz"), QStringLiteral("备注"), 16}};
     m_grid->setObjectName(QStringLiteral("LineGrid"));
-    m_grid->setModel(m_lines);
     m_grid->setColumns({product,
                         {QStringLiteral("计划数量"), QStringLiteral("计划数量"), 19},
                         {QStringLiteral("备注"), QStringLiteral("备注"), 30}});
-    auto* navigator = new RecordNavigator(m_grid);
+    RecordNavigator* navigator = m_linePane->navigator();
     navigator->setObjectName(QStringLiteral("LineNavigator"));
     navigator->setButtons(
         {RecordNavigator::First, RecordNavigator::Prior, RecordNavigator::Next, RecordNavigator::Last});
@@ -94,8 +94,7 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
-    pageLayout->addWidget(navigator);
-    pageLayout->addWidget(m_grid, 1);
+    pageLayout->addWidget(m_linePane, 1);
     auto* tabs = new QTabWidget(this);
     tabs->addTab(page, QStringLiteral("计划明细"));
     contentLayout()->addWidget(tabs, 1);

@@ -4,6 +4,7 @@
 #include "WindowContext.h"
 
 class DataGrid;
+class ListPane;
 class MemTable;
 class QComboBox;
 class QDateEdit;
@@ -35,5 +36,6 @@ private:
     QPushButton* m_save;
     MemTable* m_lines;
     QueryModel* m_products;
+    ListPane* m_linePane;
     DataGrid* m_grid;
 };

@@ -9,9 +9,11 @@
 #include "ModelRoles.h"
 #include "PlanColours.h"
 #include "QueryModel.h"
+#include "QueryPane.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "SqlDialect.h"
+#include "StatusPanels.h"
 #include "TDataModule1.h"
 #include "TFormOrderFormWorkAmount.h"
 #include "TitledPane.h"
@@ -27,18 +29,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// Shows the defined columns of a list just read again: the column names of a
-// new statement are known only once its model has been reset.
-void showColumns(DataGrid* grid) {
-    grid->setColumns(grid->columns());
-}
 
 QComboBox* lookupBox(QWidget* parent, const QString& name) {
     auto* box = new QComboBox(parent);
@@ -52,24 +47,18 @@ QComboBox* lookupBox(QWidget* parent, const QString& name) {
 } // namespace
 
 TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_plan(lookupBox(this, QStringLiteral("PlanId"))),
+    : ListWindow(context.services, QStringLiteral("生产计划查询"), parent), m_context(context),
+      m_plan(lookupBox(this, QStringLiteral("PlanId"))),
       m_product(lookupBox(this, QStringLiteral("ProductCode"))),
       m_dateBox(new QGroupBox(QStringLiteral("日期"), this)),
       m_from(new QDateEdit(QDate::currentDate(), this)), m_to(new QDateEdit(QDate::currentDate(), this)),
       m_finished(new QCheckBox(QStringLiteral("完成"), this)),
       m_query(new QPushButton(QStringLiteral("查询&Q"), this)),
-      m_clear(new QPushButton(QStringLiteral("清屏&"), this)),
-      m_list(new QueryModel(context.dm.ADOConnection1, this)),
-      m_lines(new QueryModel(context.dm.ADOConnection1, this)),
-      m_completion(new QueryModel(context.dm.ADOConnection1, this)),
-      m_listGrid(new DataGrid(context.services.messages)),
-      m_lineGrid(new DataGrid(context.services.messages)),
-      m_completionGrid(new DataGrid(context.services.messages)), m_id(new QLineEdit(this)),
+      m_clear(new QPushButton(QStringLiteral("清屏&"), this)), m_id(new QLineEdit(this)),
       m_department(new QLineEdit(this)), m_date(new QLineEdit(this)), m_memo(new QLineEdit(this)),
       m_planFinished(new QCheckBox(QStringLiteral("完成"), this)) {
     setObjectName(QStringLiteral("TFormQueryWorkPlan"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("生产计划查询"));
+    statusBar()->hide();
     m_dateBox->setObjectName(QStringLiteral("DateBox"));
     m_dateBox->setCheckable(true);
     m_dateBox->setChecked(false);
@@ -121,12 +110,15 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
     conditions->addWidget(m_clear);
     conditions->addStretch(1);
 
-    // Results: plan numbers, the plan, its lines and the current line's completion.
-    m_listGrid->setObjectName(QStringLiteral("PlanList"));
-    m_listGrid->setModel(m_list);
-    m_listGrid->setColumns({{QStringLiteral("id"), QStringLiteral("计划编号"), 16}});
-    m_listGrid->setReadOnly(true);
-    PlanColours::colourPlans(m_listGrid, m_progress, QStringLiteral("id"));
+    // Results: plan numbers, the plan, its lines and the current line's
+    // completion; the lines follow the plan, the completion the line.
+    m_list = addQueryPane(context.dm.ADOConnection1, QString(),
+                          {{QStringLiteral("id"), QStringLiteral("计划编号"), 16}});
+    m_list->setHeading(QStringLiteral("计划编号"));
+    m_list->setNavigatorVisible(false);
+    m_list->setReadWhole(true);
+    m_list->grid()->setObjectName(QStringLiteral("PlanList"));
+    PlanColours::colourPlans(m_list->grid(), m_progress, QStringLiteral("id"));
 
     auto* plan = new QWidget;
     auto* planForm = new QFormLayout(plan);
@@ -141,28 +133,33 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
     planForm->addRow(QStringLiteral("备注"), m_memo);
     planForm->addRow(QString(), m_planFinished);
 
-    m_lineGrid->setObjectName(QStringLiteral("LineGrid"));
-    m_lineGrid->setModel(m_lines);
-    m_lineGrid->setColumns({{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 12},
+    m_lines = addQueryPane(context.dm.ADOConnection1,
+                           QStringLiteral("select w.*, p.mc as 品名 from workplan w left join pinming p on "
+                                          "p.dm = w.pmdm where w.id=:id"),
+                           {{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 12},
                             {QStringLiteral("品名"), QStringLiteral("品名"), 12},
                             {QStringLiteral("amount"), QStringLiteral("计划数量"), 10},
                             {QStringLiteral("memo"), QStringLiteral("备注"), 10},
                             {QStringLiteral("finished"), QStringLiteral("完成"), 4},
                             {QStringLiteral("makedate"), QStringLiteral("制订日期"), 18}});
-    m_lineGrid->setReadOnly(true);
-    m_lineGrid->view()->setToolTip(QStringLiteral("提示:点击鼠标右键"));
-    PlanColours::colourLines(m_lineGrid, m_progress);
+    m_lines->setHeading(QStringLiteral("生产计划明细"));
+    m_lines->setReadWhole(true);
+    m_lines->followMaster(m_list, {{QStringLiteral("id"), QStringLiteral(":id")}});
+    DataGrid* lineGrid = m_lines->grid();
+    lineGrid->setObjectName(QStringLiteral("LineGrid"));
+    lineGrid->view()->setToolTip(QStringLiteral("提示:点击鼠标右键"));
+    PlanColours::colourLines(lineGrid, m_progress);
     auto* workAmount = new QAction(QStringLiteral("工作量一览表"), this);
     workAmount->setObjectName(QStringLiteral("ActionWorkAmount"));
     connect(workAmount, &QAction::triggered, this, &TFormQueryWorkPlan::openWorkAmount);
-    m_lineGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lineGrid->view(), &QWidget::customContextMenuRequested, this,
+    lineGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lineGrid->view(), &QWidget::customContextMenuRequested, this,
             [this, workAmount](const QPoint& at) {
                 QMenu menu(this);
                 menu.addAction(workAmount);
-                menu.exec(m_lineGrid->view()->viewport()->mapToGlobal(at));
+                menu.exec(m_lines->grid()->view()->viewport()->mapToGlobal(at));
             });
-    auto* lineNavigator = new RecordNavigator(m_lineGrid);
+    RecordNavigator* lineNavigator = m_lines->navigator();
     lineNavigator->setObjectName(QStringLiteral("LineNavigator"));
     lineNavigator->setButtons(RecordNavigator::browseButtons());
     connect(lineNavigator->addButton(QStringLiteral("工作量一览表"),
@@ -170,36 +167,50 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
                                      QStringLiteral("WorkAmount")),
             &QToolButton::clicked, this, &TFormQueryWorkPlan::openWorkAmount);
 
-    m_completionGrid->setObjectName(QStringLiteral("CompletionGrid"));
-    m_completionGrid->setModel(m_completion);
-    m_completionGrid->setColumns({{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 16},
-                                  {QStringLiteral("完成数量"), QStringLiteral("完成数量"), 8},
-                                  {QStringLiteral("计划数量"), QStringLiteral("计划数量"), 8},
-                                  {QStringLiteral("完成百分比"), QStringLiteral("完成百分比"), 10}});
-    m_completionGrid->setReadOnly(true);
-    PlanColours::colourCompletion(m_completionGrid);
+    m_completion = addQueryPane(context.dm.ADOConnection1,
+                                QStringLiteral("select * from v_jjgz1_tj2 where jhdm=:ID and pmdm=:pmdm"),
+                                {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 16},
+                                 {QStringLiteral("完成数量"), QStringLiteral("完成数量"), 8},
+                                 {QStringLiteral("计划数量"), QStringLiteral("计划数量"), 8},
+                                 {QStringLiteral("完成百分比"), QStringLiteral("完成百分比"), 10}});
+    m_completion->setHeading(QStringLiteral("生产计划完成情况"));
+    m_completion->setNavigatorVisible(false);
+    m_completion->followMaster(m_lines, {{QStringLiteral("ID"), QStringLiteral(":ID")},
+                                         {QStringLiteral("pmdm"), QStringLiteral(":pmdm")}});
+    m_completion->grid()->setObjectName(QStringLiteral("CompletionGrid"));
+    PlanColours::colourCompletion(m_completion->grid());
 
-    auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(TitledPane(QStringLiteral("生产计划明细"), m_lineGrid, lineNavigator));
-    right->addWidget(TitledPane(QStringLiteral("生产计划完成情况"), m_completionGrid));
-    auto* results = new QSplitter(Qt::Horizontal, this);
-    results->addWidget(TitledPane(QStringLiteral("计划编号"), m_listGrid));
-    results->addWidget(TitledPane(QStringLiteral("生产计划"), plan));
-    results->addWidget(right);
     plan->setMinimumWidth(240);
-    results->setStretchFactor(0, 2);
-    results->setStretchFactor(1, 3);
-    results->setStretchFactor(2, 6);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(conditions);
-    layout->addWidget(results, 1);
+    addAbovePanes(conditions);
+    arrangePanes(PaneArrangement::sideBySide({{m_list, 2},
+                                              {TitledPane(QStringLiteral("生产计划"), plan), 3},
+                                              PaneArrangement::stacked({m_lines, m_completion}, 6)}));
 
     connect(m_query, &QPushButton::clicked, this, &TFormQueryWorkPlan::query);
     connect(m_clear, &QPushButton::clicked, this, &TFormQueryWorkPlan::clearScreen);
-    connect(m_listGrid, &DataGrid::currentRowChanged, this, &TFormQueryWorkPlan::showPlan);
-    connect(m_lineGrid, &DataGrid::currentRowChanged, this, &TFormQueryWorkPlan::showCompletion);
+    // The plan's own fields follow the list as its lines do.
+    connect(m_list->grid(), &DataGrid::currentRowChanged, this, [this] {
+        if (!m_list->isReading())
+            showPlan();
+    });
+    connect(m_list, &QueryPane::listRead, this, &TFormQueryWorkPlan::showPlan);
     resize(1100, 600);
+}
+
+DataGrid* TFormQueryWorkPlan::planList() const {
+    return m_list->grid();
+}
+
+DataGrid* TFormQueryWorkPlan::lineGrid() const {
+    return m_lines->grid();
+}
+
+DataGrid* TFormQueryWorkPlan::completionGrid() const {
+    return m_completion->grid();
+}
+
+QueryModel* TFormQueryWorkPlan::planListModel() const {
+    return m_list->model();
 }
 
 QString TFormQueryWorkPlan::chosenCode(const QComboBox* box) {
@@ -256,34 +267,26 @@ void TFormQueryWorkPlan::query() {
     try {
         RewriteAllEndTags(db);
         m_progress.load(db);
-        m_list->open(sql, params);
-        m_list->fetchAll();
-        showColumns(m_listGrid);
+        m_list->setSelect(sql);
+        m_list->setSelectParams(params);
+        m_list->read();
     } catch (const DbError& e) {
         wait.restore();
-        m_list->close();
         messages.show(QStringLiteral("查询出错!") + e.text());
-        showPlan();
-        return;
+        m_list->close();
     }
-    wait.restore();
-    m_listGrid->setCurrentRow(m_list->rowCount() > 0 ? 0 : -1);
-    showPlan();
 }
 
 void TFormQueryWorkPlan::showPlan() {
-    const QString id =
-        m_listGrid->currentRow() >= 0 ? m_listGrid->currentValue(QStringLiteral("id")).toString() : QString();
     m_id->clear();
     m_department->clear();
     m_date->clear();
     m_memo->clear();
     m_planFinished->setChecked(false);
-    if (id.isEmpty() && m_listGrid->currentRow() < 0) {
-        m_lines->close();
-        m_completion->close();
+    DataGrid* list = m_list->grid();
+    if (list->currentRow() < 0)
         return;
-    }
+    const QString id = list->currentValue(QStringLiteral("id")).toString();
     runShowingErrors(m_context.services.messages, [&] {
         DbQuery q(m_context.dm.ADOConnection1);
         OpenSql(QStringLiteral("select * from v_plan where id=:id"), q, {{QStringLiteral(":id"), id}});
@@ -294,27 +297,6 @@ void TFormQueryWorkPlan::showPlan() {
             m_memo->setText(q.asString(QStringLiteral("备注")));
             m_planFinished->setChecked(q.asBool(QStringLiteral("完成")));
         }
-        m_lines->open(
-            QStringLiteral("select w.*, p.mc as 品名 from workplan w left join pinming p on p.dm = w.pmdm "
-                           "where w.id=:id"),
-            {{QStringLiteral(":id"), id}});
-        m_lines->fetchAll();
-        showColumns(m_lineGrid);
-    });
-    m_lineGrid->setCurrentRow(m_lines->rowCount() > 0 ? 0 : -1);
-    showCompletion();
-}
-
-void TFormQueryWorkPlan::showCompletion() {
-    if (m_lineGrid->currentRow() < 0) {
-        m_completion->close();
-        return;
-    }
-    runShowingErrors(m_context.services.messages, [this] {
-        m_completion->open(QStringLiteral("select * from v_jjgz1_tj2 where jhdm=:ID and pmdm=:pmdm"),
-                           {{QStringLiteral(":ID"), m_lineGrid->currentValue(QStringLiteral("ID"))},
-                            {QStringLiteral(":pmdm"), m_lineGrid->currentValue(QStringLiteral("pmdm"))}});
-        showColumns(m_completionGrid);
     });
 }
 
@@ -326,18 +308,17 @@ void TFormQueryWorkPlan::clearScreen() {
     m_finished->setChecked(false);
     m_dateBox->setChecked(false);
     m_list->close();
-    m_lines->close();
-    m_completion->close();
     for (QLineEdit* e : {m_id, m_department, m_date, m_memo})
         e->clear();
     m_planFinished->setChecked(false);
 }
 
 void TFormQueryWorkPlan::openWorkAmount() {
-    if (m_lineGrid->currentRow() < 0)
+    DataGrid* lines = m_lines->grid();
+    if (lines->currentRow() < 0)
         return;
     auto* window = new TFormOrderFormWorkAmount(m_context, this);
-    window->useLine(m_lineGrid->currentValue(QStringLiteral("ID")).toString(),
-                    m_lineGrid->currentValue(QStringLiteral("pmdm")).toString());
+    window->useLine(lines->currentValue(QStringLiteral("ID")).toString(),
+                    lines->currentValue(QStringLiteral("pmdm")).toString());
     window->exec();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ListWindow.h"
 #include "PlanProgress.h"
 #include "WindowContext.h"
-
-#include <QWidget>
 
 class DataGrid;
 class QCheckBox;
@@ -13,13 +12,13 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QueryModel;
-class RecordNavigator;
+class QueryPane;
 
 // 生产计划查询: plans by number, product, date and completion. Each query first
 // writes every plan's and line's end tag afresh, then lists the plan numbers;
 // the current plan, its lines and the completion of the current line show
 // beside them, finished ones in red. The lines offer 工作量一览表.
-class TFormQueryWorkPlan : public QWidget {
+class TFormQueryWorkPlan : public ListWindow {
     Q_OBJECT
 public:
     TFormQueryWorkPlan(WindowContext& context, QWidget* parent = nullptr);
@@ -30,10 +29,10 @@ public:
     QDateEdit* fromDate() const { return m_from; }
     QDateEdit* toDate() const { return m_to; }
     QCheckBox* finishedBox() const { return m_finished; }
-    DataGrid* planList() const { return m_listGrid; }
-    DataGrid* lineGrid() const { return m_lineGrid; }
-    DataGrid* completionGrid() const { return m_completionGrid; }
-    QueryModel* planListModel() const { return m_list; }
+    DataGrid* planList() const;
+    DataGrid* lineGrid() const;
+    DataGrid* completionGrid() const;
+    QueryModel* planListModel() const;
 
     void query();
     void clearScreen();
@@ -42,7 +41,6 @@ public:
 
 private:
     void showPlan();
-    void showCompletion();
     // The code typed or chosen in a look-up box.
     static QString chosenCode(const QComboBox* box);
 
@@ -55,12 +53,9 @@ private:
     QCheckBox* m_finished;
     QPushButton* m_query;
     QPushButton* m_clear;
-    QueryModel* m_list;
-    QueryModel* m_lines;
-    QueryModel* m_completion;
-    DataGrid* m_listGrid;
-    DataGrid* m_lineGrid;
-    DataGrid* m_completionGrid;
+    QueryPane* m_list;
+    QueryPane* m_lines;
+    QueryPane* m_completion;
     QLineEdit* m_id;
     QLineEdit* m_department;
     QLineEdit* m_date;

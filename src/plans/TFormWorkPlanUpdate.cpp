@@ -15,7 +15,6 @@
 #include "TableModel.h"
 
 #include <QKeyEvent>
-#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 
@@ -131,18 +130,10 @@ TFormWorkPlanUpdate::TFormWorkPlanUpdate(WindowContext& context, QWidget* parent
     PlanColours::colourCompletion(m_completionPane->grid());
 
     // Plans on the left; lines over their completion on the right.
-    splitPanes(Qt::Horizontal, {4, 5});
-    if (auto* splitter = findChild<QSplitter*>(QStringLiteral("PaneSplitter"))) {
-        auto* right = new QSplitter(Qt::Vertical);
-        right->setObjectName(QStringLiteral("LineSplitter"));
-        splitter->insertWidget(1, right);
-        right->addWidget(m_linePane);
-        right->addWidget(m_completionPane);
-        right->setStretchFactor(0, 3);
-        right->setStretchFactor(1, 2);
-        splitter->setStretchFactor(0, 4);
-        splitter->setStretchFactor(1, 5);
-    }
+    arrangePanes(
+        PaneArrangement::sideBySide({{m_planPane, 4},
+                                     PaneArrangement::stacked({{m_linePane, 3}, {m_completionPane, 2}}, 5)
+                                         .named(QStringLiteral("LineSplitter"))}));
     setStatusText(QStringLiteral("提示：红色表示计划已经完成。"));
 
     // Whatever this window changes, and a refresh, reads the completion again.

@@ -4,22 +4,20 @@
 #include "GridDelegate.h"
 #include "Messages.h"
 #include "QueryModel.h"
+#include "QueryPane.h"
 #include "RecordNavigator.h"
 #include "Repricing.h"
 #include "ShowErrors.h"
-#include "StatusPanels.h"
 #include "TDataModule1.h"
 #include "TFormCpgxsz.h"
-#include "TitledPane.h"
 #include "WaitCursor.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -47,16 +45,11 @@ QString boxValue(const QComboBox* box, const QueryModel* list, const QString& fi
 } // namespace
 
 TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_products(new QueryModel(context.dm.ADOConnection1, this)),
+    : ListWindow(context.services, QStringLiteral("工价重算"), parent), m_context(context),
+      m_products(new QueryModel(context.dm.ADOConnection1, this)),
       m_plans(new QueryModel(context.dm.ADOConnection1, this)),
-      m_processes(new QueryModel(context.dm.ADOConnection1, this)),
-      m_records(new QueryModel(context.dm.ADOConnection1, this)),
-      m_reprice(new QPushButton(QStringLiteral("重算&R"), this)),
-      m_processGrid(new DataGrid(context.services.messages)),
-      m_recordGrid(new DataGrid(context.services.messages)), m_status(new StatusPanels(this)) {
+      m_reprice(new QPushButton(QStringLiteral("重算&R"), this)) {
     setObjectName(QStringLiteral("TFormGjcs"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("工价重算"));
 
     // The two lists of the sentence: every product, and the plan lines (all
     // of them until a product narrows them to its own).
@@ -93,8 +86,7 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
 
     auto* prices = new QAction(QStringLiteral("修改产品工价"), this);
     prices->setObjectName(QStringLiteral("ActionEditPrices"));
-    auto* menu = new QMenuBar(this);
-    menu->addAction(prices);
+    menuBar()->addAction(prices);
 
     auto* banner = new QLabel(
         QStringLiteral(
@@ -116,50 +108,46 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
     sentence->addWidget(m_reprice);
     sentence->addStretch(1);
 
-    m_processGrid->setObjectName(QStringLiteral("ProcessGrid"));
-    m_processGrid->setModel(m_processes);
-    m_processGrid->setColumns({{QStringLiteral("pmdm"), QStringLiteral("产品代码"), 12},
-                               {QStringLiteral("gxdm"), QStringLiteral("工序代码"), 12},
-                               {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 20},
-                               {QStringLiteral("dj"), QStringLiteral("单价"), 10}});
-    m_processGrid->setReadOnly(true);
+    // Without a product, or a plan, the lists stand closed under their titles.
+    m_processes =
+        addQueryPane(context.dm.ADOConnection1, QStringLiteral("select * from pmgx where pmdm=:pmdm"),
+                     {{QStringLiteral("pmdm"), QStringLiteral("产品代码"), 12},
+                      {QStringLiteral("gxdm"), QStringLiteral("工序代码"), 12},
+                      {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 20},
+                      {QStringLiteral("dj"), QStringLiteral("单价"), 10}});
+    m_processes->setHeading(QStringLiteral("产品的当前工序及工价"));
+    m_processes->setNavigatorVisible(false);
+    m_processes->setReadWhole(true);
+    m_processes->grid()->setObjectName(QStringLiteral("ProcessGrid"));
 
-    m_recordGrid->setObjectName(QStringLiteral("RecordGrid"));
-    m_recordGrid->setModel(m_records);
-    m_recordGrid->setColumns({{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 8},
-                              {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
-                              {QStringLiteral("生产计划代码"), QStringLiteral("生产计划代码"), 12},
-                              {QStringLiteral("品名代码"), QStringLiteral("品名代码"), 10},
-                              {QStringLiteral("工序代码"), QStringLiteral("工序代码"), 8},
-                              {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 8},
-                              {QStringLiteral("目标工作量"), QStringLiteral("目标工作量"), 10},
-                              {QStringLiteral("数量"), QStringLiteral("数量"), 8},
-                              {QStringLiteral("其中不良数"), QStringLiteral("其中不良数"), 10},
-                              {QStringLiteral("单价"), QStringLiteral("单价"), 8},
-                              {QStringLiteral("金额"), QStringLiteral("金额"), 10},
-                              {QStringLiteral("有效标志"), QStringLiteral("有效标志"), 8},
-                              {QStringLiteral("操作人"), QStringLiteral("操作人"), 8},
-                              {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18},
-                              {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18}});
-    m_recordGrid->setReadOnly(true);
-    auto* navigator = new RecordNavigator(m_recordGrid);
-    navigator->setObjectName(QStringLiteral("RecordNavigator"));
-    navigator->setButtons({RecordNavigator::First, RecordNavigator::PriorPage, RecordNavigator::Prior,
-                           RecordNavigator::Next, RecordNavigator::NextPage, RecordNavigator::Last});
+    m_records =
+        addQueryPane(context.dm.ADOConnection1,
+                     QStringLiteral("select * from v_jjgzl where 品名代码=:pmdm and 生产计划代码=:jhdm"),
+                     {{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 8},
+                      {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
+                      {QStringLiteral("生产计划代码"), QStringLiteral("生产计划代码"), 12},
+                      {QStringLiteral("品名代码"), QStringLiteral("品名代码"), 10},
+                      {QStringLiteral("工序代码"), QStringLiteral("工序代码"), 8},
+                      {QStringLiteral("车间代码"), QStringLiteral("车间代码"), 8},
+                      {QStringLiteral("目标工作量"), QStringLiteral("目标工作量"), 10},
+                      {QStringLiteral("数量"), QStringLiteral("数量"), 8},
+                      {QStringLiteral("其中不良数"), QStringLiteral("其中不良数"), 10},
+                      {QStringLiteral("单价"), QStringLiteral("单价"), 8},
+                      {QStringLiteral("金额"), QStringLiteral("金额"), 10},
+                      {QStringLiteral("有效标志"), QStringLiteral("有效标志"), 8},
+                      {QStringLiteral("操作人"), QStringLiteral("操作人"), 8},
+                      {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18},
+                      {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18}});
+    m_records->setHeading(QStringLiteral("生产计划的计件工作量"));
+    m_records->grid()->setObjectName(QStringLiteral("RecordGrid"));
+    m_records->navigator()->setObjectName(QStringLiteral("RecordNavigator"));
+    m_records->navigator()->setButtons({RecordNavigator::First, RecordNavigator::PriorPage,
+                                        RecordNavigator::Prior, RecordNavigator::Next,
+                                        RecordNavigator::NextPage, RecordNavigator::Last});
 
-    auto* lists = new QSplitter(Qt::Vertical, this);
-    lists->addWidget(TitledPane(QStringLiteral("产品的当前工序及工价"), m_processGrid));
-    lists->addWidget(TitledPane(QStringLiteral("生产计划的计件工作量"), m_recordGrid, navigator));
-    lists->setStretchFactor(0, 2);
-    lists->setStretchFactor(1, 5);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
-    layout->setContentsMargins(6, 0, 6, 0);
-    layout->addWidget(banner);
-    layout->addLayout(sentence);
-    layout->addWidget(lists, 1);
-    layout->addWidget(m_status);
+    addAbovePanes(banner);
+    addAbovePanes(sentence);
+    arrangePanes(PaneArrangement::stacked({{m_processes, 2}, {m_records, 5}}));
 
     connect(m_productBox, &QComboBox::currentIndexChanged, this, &TFormGjcs::productChanged);
     connect(m_planBox, &QComboBox::currentIndexChanged, this, &TFormGjcs::planChanged);
@@ -170,8 +158,12 @@ TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
     resize(1000, 620);
 }
 
-QString TFormGjcs::statusText() const {
-    return m_status->text();
+DataGrid* TFormGjcs::processGrid() const {
+    return m_processes->grid();
+}
+
+DataGrid* TFormGjcs::recordGrid() const {
+    return m_records->grid();
 }
 
 QString TFormGjcs::chosenProduct() const {
@@ -204,33 +196,24 @@ void TFormGjcs::planChanged() {
 }
 
 void TFormGjcs::loadProcesses() {
-    // Without a product the list stays open with no rows, so the grid keeps
-    // its titles.
     const QString product = chosenProduct();
-    runShowingErrors(m_context.services.messages, [&] {
-        if (product.isEmpty())
-            m_processes->open(QStringLiteral("select * from pmgx where 0"));
-        else
-            m_processes->open(QStringLiteral("select * from pmgx where pmdm=:pmdm"),
-                              {{QStringLiteral(":pmdm"), product}});
-        m_processes->fetchAll();
-    });
-    m_processGrid->setColumns(m_processGrid->columns());
+    if (product.isEmpty()) {
+        m_processes->close();
+        return;
+    }
+    m_processes->setSelectParams({{QStringLiteral(":pmdm"), product}});
+    m_processes->requery();
 }
 
 void TFormGjcs::loadRecords() {
     const QString product = chosenProduct();
     const QString plan = chosenPlan();
-    runShowingErrors(m_context.services.messages, [&] {
-        if (product.isEmpty() || plan.isEmpty())
-            m_records->open(QStringLiteral("select * from v_jjgzl where 0"));
-        else
-            m_records->open(
-                QStringLiteral("select * from v_jjgzl where 品名代码=:pmdm and 生产计划代码=:jhdm"),
-                {{QStringLiteral(":pmdm"), product}, {QStringLiteral(":jhdm"), plan}});
-    });
-    m_recordGrid->setColumns(m_recordGrid->columns());
-    m_recordGrid->setCurrentRow(m_records->rowCount() > 0 ? 0 : -1);
+    if (product.isEmpty() || plan.isEmpty()) {
+        m_records->close();
+        return;
+    }
+    m_records->setSelectParams({{QStringLiteral(":pmdm"), product}, {QStringLiteral(":jhdm"), plan}});
+    m_records->requery();
 }
 
 void TFormGjcs::reprice() {
@@ -249,7 +232,7 @@ void TFormGjcs::reprice() {
     }
     if (!messages.ask(QStringLiteral("确认要重算吗?")))
         return;
-    m_status->setText(QString());
+    setStatusText(QString());
     WaitCursor wait;
     const RepricingResult result = RepricePlanLine(m_context.dm.ADOConnection1, plan, product);
     wait.restore();
@@ -258,10 +241,10 @@ void TFormGjcs::reprice() {
         return;
     case RepricingResult::Repriced:
         loadRecords();
-        m_status->setText(QStringLiteral("重算成功!共有%1条记录的单价发生了变化。").arg(result.changed));
+        setStatusText(QStringLiteral("重算成功!共有%1条记录的单价发生了变化。").arg(result.changed));
         return;
     case RepricingResult::Failed:
-        m_status->setText(QStringLiteral("重算失败!"));
+        setStatusText(QStringLiteral("重算失败!"));
         messages.show(QStringLiteral("重算失败!") + result.error);
         return;
     }

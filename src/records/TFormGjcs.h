@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ListWindow.h"
 #include "TFormCpgxsz.h"
 #include "WindowContext.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DataGrid;
 class LookupCombo;
 class QPushButton;
 class QueryModel;
-class StatusPanels;
+class QueryPane;
 
 // 工价重算: re-prices the valid records of one plan line with the current
 // standard unit prices of the product's processes. The window reads as a
@@ -18,7 +18,7 @@ class StatusPanels;
 // the line's records, paid ones included. The prices can be corrected in the
 // products-and-processes window, opened from the menu, and applied again
 // without leaving.
-class TFormGjcs : public QWidget {
+class TFormGjcs : public ListWindow {
     Q_OBJECT
 public:
     TFormGjcs(WindowContext& context, QWidget* parent = nullptr);
@@ -26,9 +26,8 @@ public:
 
     LookupCombo* productBox() const { return m_productBox; }
     LookupCombo* planBox() const { return m_planBox; }
-    DataGrid* processGrid() const { return m_processGrid; }
-    DataGrid* recordGrid() const { return m_recordGrid; }
-    QString statusText() const;
+    DataGrid* processGrid() const;
+    DataGrid* recordGrid() const;
 
     // The code in the product box and the plan in the plan box; empty when
     // none is chosen.
@@ -52,13 +51,10 @@ private:
     WindowContext& m_context;
     QueryModel* m_products;
     QueryModel* m_plans;
-    QueryModel* m_processes;
-    QueryModel* m_records;
     LookupCombo* m_productBox;
     LookupCombo* m_planBox;
     QPushButton* m_reprice;
-    DataGrid* m_processGrid;
-    DataGrid* m_recordGrid;
-    StatusPanels* m_status;
+    QueryPane* m_processes;
+    QueryPane* m_records;
     QPointer<TFormCpgxsz> m_prices;
 };

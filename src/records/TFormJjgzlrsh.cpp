@@ -2,10 +2,10 @@
 
 #include "DataGrid.h"
 #include "DbError.h"
-#include "ListPane.h"
 #include "Messages.h"
 #include "PieceWorkListCommands.h"
 #include "QueryModel.h"
+#include "QueryPane.h"
 #include "RecordNavigator.h"
 #include "ReviewCheck.h"
 #include "ShowErrors.h"
@@ -33,9 +33,7 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
           context.services,
           QStringLiteral("计件工资录入审核(用于审核录入数量是否超出计划数量，如果超出，则可能录入有误。)"),
           parent),
-      m_context(context), m_lineModel(new QueryModel(context.dm.ADOConnection2, this)),
-      m_recordModel(new QueryModel(context.dm.ADOConnection1, this)),
-      m_products(new QueryModel(context.dm.ADOConnection1, this)),
+      m_context(context), m_products(new QueryModel(context.dm.ADOConnection1, this)),
       m_workshops(new QueryModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormJjgzlrsh"));
     runShowingErrors(context.services.messages, [this] {
@@ -44,35 +42,42 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
         m_workshops->open(QStringLiteral("select dm, mc from chejian"));
         m_workshops->fetchAll();
     });
-    m_lines = addPane(m_lineModel, {{QStringLiteral("WorkPlanID"), QStringLiteral("计划代码"), 10},
-                                    named(m_products, QStringLiteral("pmdm"), QStringLiteral("品名"), 12),
-                                    {QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
-                                    {QStringLiteral("gxmc"), QStringLiteral("工序"), 10},
-                                    {QStringLiteral("jhsl"), QStringLiteral("计划数量"), 8},
-                                    {QStringLiteral("lrsl"), QStringLiteral("录入数量"), 8}});
+    m_lines = addQueryPane(context.dm.ADOConnection2, QStringLiteral("select * from errorworkplan"),
+                           {{QStringLiteral("WorkPlanID"), QStringLiteral("计划代码"), 10},
+                            named(m_products, QStringLiteral("pmdm"), QStringLiteral("品名"), 12),
+                            {QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                            {QStringLiteral("gxmc"), QStringLiteral("工序"), 10},
+                            {QStringLiteral("jhsl"), QStringLiteral("计划数量"), 8},
+                            {QStringLiteral("lrsl"), QStringLiteral("录入数量"), 8}});
     m_lines->setHeading(QStringLiteral("录入数量超出计划数量的各生产计划"));
-    m_lines->grid()->setReadOnly(true);
-    m_records = addPane(m_recordModel,
-                        {{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10},
-                         {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
-                         {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18},
-                         named(m_workshops, QStringLiteral("车间代码"), QStringLiteral("车间代码"), 10),
-                         {QStringLiteral("数量"), QStringLiteral("数量"), 8},
-                         {QStringLiteral("单价"), QStringLiteral("单价"), 8},
-                         {QStringLiteral("金额"), QStringLiteral("金额"), 10},
-                         {QStringLiteral("有效标志"), QStringLiteral("有效标志"), 6},
-                         {QStringLiteral("操作人"), QStringLiteral("录入员"), 8},
-                         {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18}});
+    m_lines->setReadWhole(true);
+    // The detail narrows by product as well, so the records of another
+    // product of the plan with the same process code stay out.
+    m_records = addQueryPane(context.dm.ADOConnection1,
+                             QStringLiteral("select * from v_jjgzl where 生产计划代码=:id and 品名代码=:pmdm "
+                                            "and 工序代码=:gxdm"),
+                             {{QStringLiteral("职工编号"), QStringLiteral("职工编号"), 10},
+                              {QStringLiteral("姓名"), QStringLiteral("姓名"), 8},
+                              {QStringLiteral("加工日期"), QStringLiteral("加工日期"), 18},
+                              named(m_workshops, QStringLiteral("车间代码"), QStringLiteral("车间代码"), 10),
+                              {QStringLiteral("数量"), QStringLiteral("数量"), 8},
+                              {QStringLiteral("单价"), QStringLiteral("单价"), 8},
+                              {QStringLiteral("金额"), QStringLiteral("金额"), 10},
+                              {QStringLiteral("有效标志"), QStringLiteral("有效标志"), 6},
+                              {QStringLiteral("操作人"), QStringLiteral("录入员"), 8},
+                              {QStringLiteral("录入日期"), QStringLiteral("录入日期"), 18}});
     m_records->setHeading(QStringLiteral("对应的计件工资录入明细"));
-    m_records->grid()->setReadOnly(true);
     m_records->grid()->setMultiSelect(true);
-    m_recordModel->setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
+    m_records->setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
+    m_records->followMaster(m_lines, {{QStringLiteral("WorkPlanID"), QStringLiteral(":id")},
+                                      {QStringLiteral("pmdm"), QStringLiteral(":pmdm")},
+                                      {QStringLiteral("gxdm"), QStringLiteral(":gxdm")}});
     splitPanes(Qt::Horizontal, {1, 1});
 
     m_lines->navigator()->setButtons(RecordNavigator::browseButtons());
     m_records->navigator()->setButtons(RecordNavigator::browseButtons());
     m_commands = new PieceWorkListCommands(
-        context, m_records->grid(), m_recordModel, [this] { loadRecords(); }, true, this);
+        context, m_records->grid(), m_records->model(), [this] { m_records->requery(); }, true, this);
     connect(m_lines->navigator()->addButton(QStringLiteral("重新审核"), QStringLiteral("重新审核录入数量"),
                                             QStringLiteral("BitBtnReview")),
             &QToolButton::clicked, this, &TFormJjgzlrsh::review);
@@ -84,7 +89,6 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
                            QStringLiteral("BitBtnDel")),
             &QToolButton::clicked, m_commands, &PieceWorkListCommands::deleteSelected);
     connect(m_records->grid(), &DataGrid::doubleClicked, m_commands, &PieceWorkListCommands::correctCurrent);
-    connect(m_lines->grid(), &DataGrid::currentRowChanged, this, &TFormJjgzlrsh::loadRecords);
     QTimer::singleShot(0, this, &TFormJjgzlrsh::review);
 }
 
@@ -94,30 +98,5 @@ void TFormJjgzlrsh::review() {
         WriteErrorWorkPlan(m_context.dm.ADOConnection2,
                            FindOverRecordedProcesses(m_context.dm.ADOConnection1));
     });
-    loadLines();
-}
-
-void TFormJjgzlrsh::loadLines() {
-    runShowingErrors(m_context.services.messages, [this] {
-        m_lineModel->open(QStringLiteral("select * from errorworkplan"));
-        m_lineModel->fetchAll();
-    });
-    if (m_lines->grid()->rowCount() > 0)
-        m_lines->grid()->setCurrentRow(0);
-    loadRecords();
-}
-
-void TFormJjgzlrsh::loadRecords() {
-    DataGrid* lines = m_lines->grid();
-    const int row = lines->currentRow();
-    runShowingErrors(m_context.services.messages, [&] {
-        // The detail narrows by product as well, so the records of another
-        // product of the plan with the same process code stay out.
-        m_recordModel->open(
-            QStringLiteral("select * from v_jjgzl where 生产计划代码=:id and 品名代码=:pmdm "
-                           "and 工序代码=:gxdm"),
-            {{QStringLiteral(":id"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("WorkPlanID"))},
-             {QStringLiteral(":pmdm"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("pmdm"))},
-             {QStringLiteral(":gxdm"), row < 0 ? QVariant() : lines->value(row, QStringLiteral("gxdm"))}});
-    });
+    m_lines->requery();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ListWindow.h"
+#include "QueryPane.h"
 #include "WindowContext.h"
 
-class ListPane;
 class PieceWorkListCommands;
 class QueryModel;
 
@@ -17,20 +17,15 @@ public:
 
     // Finds the over-recorded processes again and reloads both lists.
     void review();
-    ListPane* linesPane() const { return m_lines; }
-    ListPane* recordsPane() const { return m_records; }
+    QueryPane* linesPane() const { return m_lines; }
+    QueryPane* recordsPane() const { return m_records; }
     PieceWorkListCommands* commands() const { return m_commands; }
 
 private:
-    void loadLines();
-    void loadRecords();
-
     WindowContext& m_context;
-    QueryModel* m_lineModel;
-    QueryModel* m_recordModel;
     QueryModel* m_products;
     QueryModel* m_workshops;
-    ListPane* m_lines;
-    ListPane* m_records;
+    QueryPane* m_lines;
+    QueryPane* m_records;
     PieceWorkListCommands* m_commands;
 };

@@ -49,6 +49,10 @@ void ListPane::setHeading(const QString& text) {
     m_heading->setVisible(!text.isEmpty());
 }
 
+void ListPane::setNavigatorVisible(bool visible) {
+    m_navigator->setVisible(visible);
+}
+
 bool ListPane::open() {
     TableModel* table = tableModel();
     if (!table)

@@ -25,12 +25,15 @@ public:
     DataGrid* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_navigator; }
     QLabel* heading() const { return m_heading; }
+    Messages& messages() const { return m_messages; }
     // The model as an editable table, or null for a read-only query pane.
     TableModel* tableModel() const;
     QueryModel* queryModel() const;
 
     // The heading shows once it has a text.
     void setHeading(const QString& text);
+    // A list that needs no navigator (a short list beside another) hides it.
+    void setNavigatorVisible(bool visible);
     // Opens the editable table and makes its first row current; a read error
     // is shown and the grid stays empty. False when it could not be read.
     bool open();

@@ -5,6 +5,7 @@
 #include "GridPrinter.h"
 #include "ListPane.h"
 #include "Messages.h"
+#include "QueryPane.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "StatusPanels.h"
@@ -31,22 +32,81 @@ ListWindow::ListWindow(UiServices& services, const QString& title, QWidget* pare
     m_layout->addWidget(m_statusBar);
 }
 
-ListPane* ListWindow::addPane(QAbstractItemModel* model, const QList<GridColumn>& columns) {
-    model->setParent(this);
-    auto* pane = new ListPane(m_services.messages, model, columns, this);
+PaneArrangement::PaneArrangement(Qt::Orientation orientation, const QList<PaneArrangement>& parts,
+                                 int stretch)
+    : m_orientation(orientation), m_parts(parts), m_stretch(stretch) {}
+
+PaneArrangement PaneArrangement::sideBySide(const QList<PaneArrangement>& parts, int stretch) {
+    return PaneArrangement(Qt::Horizontal, parts, stretch);
+}
+
+PaneArrangement PaneArrangement::stacked(const QList<PaneArrangement>& parts, int stretch) {
+    return PaneArrangement(Qt::Vertical, parts, stretch);
+}
+
+PaneArrangement& PaneArrangement::named(const QString& objectName) {
+    m_name = objectName;
+    return *this;
+}
+
+PaneArrangement& PaneArrangement::startSizes(const QList<int>& sizes) {
+    m_sizes = sizes;
+    return *this;
+}
+
+QWidget* PaneArrangement::build(const QString& defaultName) const {
+    if (m_part)
+        return m_part;
+    auto* splitter = new QSplitter(m_orientation);
+    splitter->setObjectName(m_name.isEmpty() ? defaultName : m_name);
+    for (const PaneArrangement& part : m_parts)
+        splitter->addWidget(part.build());
+    for (int i = 0; i < m_parts.size(); ++i)
+        splitter->setStretchFactor(i, m_parts[i].stretch());
+    if (!m_sizes.isEmpty())
+        splitter->setSizes(m_sizes);
+    return splitter;
+}
+
+ListPane* ListWindow::adopt(ListPane* pane) {
     m_panes << pane;
     m_paneLayout->addWidget(pane, 1);
     return pane;
 }
 
+ListPane* ListWindow::addPane(QAbstractItemModel* model, const QList<GridColumn>& columns) {
+    model->setParent(this);
+    return adopt(new ListPane(m_services.messages, model, columns, this));
+}
+
+QueryPane* ListWindow::addQueryPane(DbConnection& connection, const QString& select,
+                                    const QList<GridColumn>& columns) {
+    auto* pane = new QueryPane(m_services.messages, connection, select, columns, this);
+    adopt(pane);
+    return pane;
+}
+
 void ListWindow::splitPanes(Qt::Orientation orientation, const QList<int>& stretches) {
-    auto* splitter = new QSplitter(orientation, this);
-    splitter->setObjectName(QStringLiteral("PaneSplitter"));
-    for (ListPane* pane : m_panes)
-        splitter->addWidget(pane);
-    for (int i = 0; i < stretches.size() && i < m_panes.size(); ++i)
-        splitter->setStretchFactor(i, stretches[i]);
-    m_paneLayout->addWidget(splitter, 1);
+    QList<PaneArrangement> parts;
+    for (int i = 0; i < m_panes.size(); ++i)
+        parts.append(PaneArrangement(m_panes[i], i < stretches.size() ? stretches[i] : 0));
+    arrangePanes(orientation == Qt::Horizontal ? PaneArrangement::sideBySide(parts)
+                                               : PaneArrangement::stacked(parts));
+}
+
+void ListWindow::arrangePanes(const PaneArrangement& arrangement) {
+    QWidget* root = arrangement.build(QStringLiteral("PaneSplitter"));
+    root->setParent(this);
+    m_paneLayout->addWidget(root, 1);
+}
+
+void ListWindow::addAbovePanes(QWidget* widget) {
+    widget->setParent(this);
+    m_layout->insertWidget(m_layout->indexOf(m_paneLayout), widget);
+}
+
+void ListWindow::addAbovePanes(QLayout* layout) {
+    m_layout->insertLayout(m_layout->indexOf(m_paneLayout), layout);
 }
 
 QMenuBar* ListWindow::menuBar() {

@@ -23,6 +23,9 @@ void QueryModel::open(const QString& sql, const SqlParams& params) {
 }
 
 void QueryModel::sortBy(const QString& field, bool descending) {
+    // A closed list has no rows to order.
+    if (!isOpen())
+        return;
     const QString previous = m_orderBy;
     m_orderBy.clear();
     // Only a column the statement returns may be named; it is quoted as an
@@ -60,15 +63,42 @@ void QueryModel::runQuery() {
     cacheColumns();
 }
 
+void QueryModel::close() {
+    clear();
+    cacheColumns();
+}
+
+void QueryModel::setClosedFields(const QStringList& fields) {
+    if (isOpen()) {
+        m_closedFields = fields;
+        return;
+    }
+    beginResetModel();
+    m_closedFields = fields;
+    cacheColumns();
+    endResetModel();
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const {
+    const int columns = QSqlQueryModel::columnCount(parent);
+    return columns > 0 || parent.isValid() ? columns : int(m_closedFields.size());
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const {
+    return isOpen() && QSqlQueryModel::canFetchMore(parent);
+}
+
 void QueryModel::cacheColumns() {
     const QSqlRecord r = record();
     m_fieldNames.clear();
     m_currencyColumn.clear();
-    for (int i = 0; i < r.count(); ++i) {
+    for (int i = 0; i < r.count(); ++i)
         m_fieldNames << r.fieldName(i);
-        m_currencyColumn << (m_currency.contains(r.fieldName(i), Qt::CaseInsensitive) ||
-                             MoneyColumns::isMoneyName(r.fieldName(i)));
-    }
+    if (r.isEmpty())
+        m_fieldNames = m_closedFields;
+    for (const QString& field : std::as_const(m_fieldNames))
+        m_currencyColumn << (m_currency.contains(field, Qt::CaseInsensitive) ||
+                             MoneyColumns::isMoneyName(field));
 }
 
 void QueryModel::fetchAll() {
@@ -108,6 +138,6 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     // Read from the query itself: views learn the names while the model is
     // being reset, before the cached names are brought up to date.
     if (orientation == Qt::Horizontal && role == ModelRoles::FieldName)
-        return record().fieldName(section);
+        return isOpen() ? record().fieldName(section) : m_closedFields.value(section);
     return QSqlQueryModel::headerData(section, orientation, role);
 }

@@ -21,7 +21,13 @@ public:
     // written), so that the order covers every row, not only those read;
     // throws DbError.
     void sortBy(const QString& field, bool descending);
-    void close() { clear(); }
+    // Forgets the statement's rows; the model then shows its closed fields.
+    void close();
+    bool isOpen() const { return QSqlQueryModel::columnCount() > 0; }
+    // The columns the model has while it is closed (before its first read and
+    // after a close): these fields, no rows. A grid over it shows its titles
+    // without a statement being run for them.
+    void setClosedFields(const QStringList& fields);
     // Reads every remaining row (needed before whole-list work such as exports).
     void fetchAll();
     int fieldIndex(const QString& field) const;
@@ -29,6 +35,9 @@ public:
     // (e.g. a sum computed under a new name).
     void setCurrencyFields(const QStringList& fields);
 
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // A closed model has nothing to fetch.
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -43,4 +52,5 @@ private:
     SqlParams m_params;
     QString m_orderBy; // a quoted column of the result and its direction, or empty
     QStringList m_currency;
+    QStringList m_closedFields;
 };

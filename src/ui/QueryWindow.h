@@ -10,8 +10,8 @@
 
 class DataGrid;
 class DbConnection;
-class ListPane;
 class QAbstractButton;
+class QueryPane;
 class QueryModel;
 class RecordNavigator;
 struct WindowContext;
@@ -40,17 +40,17 @@ public:
     QueryWindow(WindowContext& context, const QString& title, const QString& select,
                 const QList<GridColumn>& columns, QWidget* parent = nullptr);
 
-    ListPane* pane() const { return m_pane; }
+    QueryPane* pane() const { return m_pane; }
     DataGrid* grid() const;
     RecordNavigator* navigator() const;
-    QueryModel* model() const { return m_model; }
+    QueryModel* model() const;
 
     // Values bound to placeholders of the select itself.
-    void setSelectParams(const SqlParams& params) { m_selectParams = params; }
+    void setSelectParams(const SqlParams& params);
     // The order of the rows: an order-by list written by the window.
-    void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
-    void setConditions(const QueryConditions& conditions) { m_conditions = conditions; }
-    const QueryConditions& conditions() const { return m_conditions; }
+    void setOrderBy(const QString& orderBy);
+    void setConditions(const QueryConditions& conditions);
+    const QueryConditions& conditions() const;
     // Columns holding money besides those declared as money.
     void setCurrencyFields(const QStringList& fields);
 
@@ -60,7 +60,7 @@ public:
     void setFooterCount(const QString& field);
     void setFooterSums(const QStringList& fields);
     // What the footer shows now.
-    const QueryTotals& totals() const { return m_totals; }
+    const QueryTotals& totals() const;
 
     // Puts `panel` above the list; `queryButton` reads the conditions through
     // `read` and queries again.
@@ -94,25 +94,7 @@ public:
     QToolButton* addPrintButton(const QString& caption, const QString& hint);
 
 private:
-    QList<QueryTotals::Sum> sumDefinitions() const;
-    QueryTotals filteredTotals() const;
-    void showFooter();
-    void clearFooter();
-    bool hasFooter() const;
-
-    DbConnection& m_connection;
-    QString m_select;
-    SqlParams m_selectParams;
-    QString m_orderBy;
-    QueryConditions m_conditions;
-    QueryModel* m_model;
-    ListPane* m_pane;
-    QStringList m_currency;
-    QString m_labelField;
-    QString m_labelText;
-    QString m_countField;
-    QStringList m_sumFields;
-    QueryTotals m_totals;
+    QueryPane* m_pane;
     QList<FilterField> m_openingFilter;
     QString m_openingFilterTitle;
     bool m_hasOpeningFilter = false;

@@ -23,8 +23,7 @@ const WageRunWindow::ResultLayout kBatchLayout{
     {{QStringLiteral("领取人"), QStringLiteral("领取人"), 10, true},
      {QStringLiteral("批次"), QStringLiteral("批次"), 10, true}},
     QStringLiteral("编号"),
-    QStringLiteral("姓名"),
-    QStringLiteral("v_sfgzb")};
+    QStringLiteral("姓名")};
 
 } // namespace
 

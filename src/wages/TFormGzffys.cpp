@@ -14,8 +14,7 @@ const WageRunWindow::ResultLayout kBudgetLayout{
      {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6, true}},
     {},
     QStringLiteral("bh"),
-    QStringLiteral("xm"),
-    QStringLiteral("v_gzb")};
+    QStringLiteral("xm")};
 
 } // namespace
 

@@ -2,14 +2,12 @@
 
 #include "AppState.h"
 #include "DataGrid.h"
-#include "DbError.h"
 #include "EmployeeSelectionPanel.h"
 #include "GridExport.h"
 #include "Helpers.h"
-#include "ListPane.h"
 #include "Messages.h"
 #include "QueryModel.h"
-#include "QueryTotals.h"
+#include "QueryPane.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
@@ -61,8 +59,8 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
       m_run(new QPushButton(runCaption, this)),
       m_toggle(new QPushButton(QStringLiteral("隐藏/显示选择画面"), this)),
       m_resultBox(new QGroupBox(QStringLiteral("计算结果"), this)),
-      m_result(new QueryModel(resultConnection, this)), m_resultConnection(resultConnection),
-      m_layout(result) {
+      m_resultPane(new QueryPane(context.services.messages, resultConnection, QString(),
+                                 resultColumns(result), m_resultBox)) {
     m_panel->setObjectName(QStringLiteral("SelectionPanel"));
     m_panel->setButtons(EmployeeSelectionPanel::SelectOne | EmployeeSelectionPanel::UnselectOne |
                         EmployeeSelectionPanel::SelectAll | EmployeeSelectionPanel::SelectNone |
@@ -107,14 +105,15 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
     top->addSpacing(16);
     top->addLayout(actions);
 
-    // The result list with its footer, navigator, export and print.
-    m_resultPane = new ListPane(context.services.messages, m_result, resultColumns(m_layout), m_resultBox);
+    // The result list with its footer (the count and the four amounts over
+    // every row), navigator, export and print.
     m_resultPane->setObjectName(QStringLiteral("ResultPane"));
+    m_resultPane->setFooterLabel(result.labelField);
+    m_resultPane->setFooterCount(result.countField);
+    m_resultPane->setFooterSums(kSumFields, QueryPane::SumsShow::AsMoney);
+    m_resultPane->setFooterFollowsFilter(false);
     DataGrid* grid = m_resultPane->grid();
     grid->setObjectName(QStringLiteral("ResultGrid"));
-    grid->setReadOnly(true);
-    grid->setFooterVisible(true);
-    grid->setFooterText(m_layout.labelField, QStringLiteral("合计"));
     RecordNavigator* navigator = m_resultPane->navigator();
     navigator->setButtons(RecordNavigator::browseButtons());
     connect(navigator->addButton(QStringLiteral("导出"), QStringLiteral("输出到excel"),
@@ -136,8 +135,11 @@ WageRunWindow::WageRunWindow(WindowContext& context, DbConnection& resultConnect
 
     connect(m_run, &QPushButton::clicked, this, &WageRunWindow::run);
     connect(m_toggle, &QPushButton::clicked, this, &WageRunWindow::toggleSelection);
-    showNoResult();
     resize(1180, 640);
+}
+
+QueryModel* WageRunWindow::resultModel() const {
+    return m_resultPane->model();
 }
 
 int WageRunWindow::precision() const {
@@ -198,40 +200,13 @@ std::optional<QList<SelectionEntry>> WageRunWindow::chosenEmployees() {
 }
 
 bool WageRunWindow::showResult(const QString& select, const SqlParams& params) {
-    DataGrid* grid = m_resultPane->grid();
-    QList<QueryTotals::Sum> sums;
-    for (const QString& field : kSumFields) {
-        QueryTotals::Sum sum;
-        sum.field = field;
-        sum.money = true;
-        sums << sum;
-    }
-    QueryTotals totals;
-    const bool ok = runShowingErrors(services().messages, [&] {
-        m_result->open(select, params);
-        totals = QueryTotals::read(m_resultConnection, select, params, sums);
-    });
-    if (!ok) {
-        showNoResult();
-        return false;
-    }
-    grid->setFooterText(m_layout.countField, QString::number(totals.rows));
-    for (const QueryTotals::Sum& sum : totals.sums)
-        grid->setFooterText(sum.field, sum.text());
-    grid->setCurrentRow(0);
-    return true;
+    m_resultPane->setSelect(select);
+    m_resultPane->setSelectParams(params);
+    return m_resultPane->requery();
 }
 
 void WageRunWindow::showNoResult() {
-    try {
-        m_result->open(QStringLiteral("select * from %1 where 0").arg(QuoteIdentifier(m_layout.view)));
-    } catch (const DbError&) {
-        m_result->close();
-    }
-    DataGrid* grid = m_resultPane->grid();
-    grid->setFooterText(m_layout.countField, QString());
-    for (const QString& field : kSumFields)
-        grid->setFooterText(field, QString());
+    m_resultPane->close();
 }
 
 void WageRunWindow::lockRunControls() {
@@ -275,6 +250,6 @@ QString WageRunWindow::preparedByText() const {
 
 void WageRunWindow::closeEvent(QCloseEvent* event) {
     m_panel->closeLists();
-    m_result->close();
+    m_resultPane->close();
     EntryForm::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "EntryForm.h"
 #include "GridColumn.h"
 #include "GridPrinter.h"
+#include "QueryPane.h"
 #include "WageRange.h"
 #include "WindowContext.h"
 
@@ -12,7 +13,6 @@
 
 class DbConnection;
 class EmployeeSelectionPanel;
-class ListPane;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -37,9 +37,6 @@ public:
         QList<GridColumn> trailingColumns;
         QString labelField;
         QString countField;
-        // The view the rows come from; before a run the list shows its
-        // titles over no rows.
-        QString view;
     };
 
     WageRunWindow(WindowContext& context, DbConnection& resultConnection, const QString& title,
@@ -53,8 +50,8 @@ public:
     QComboBox* precisionBox() const { return m_precision; }
     QPushButton* runButton() const { return m_run; }
     QPushButton* toggleButton() const { return m_toggle; }
-    ListPane* resultPane() const { return m_resultPane; }
-    QueryModel* resultModel() const { return m_result; }
+    QueryPane* resultPane() const { return m_resultPane; }
+    QueryModel* resultModel() const;
 
     // The rounding mode: 0 元, 1 角, 2 分, and its text.
     int precision() const;
@@ -119,9 +116,6 @@ private:
     QPushButton* m_run;
     QPushButton* m_toggle;
     QGroupBox* m_resultBox;
-    QueryModel* m_result;
-    ListPane* m_resultPane;
-    DbConnection& m_resultConnection;
-    ResultLayout m_layout;
+    QueryPane* m_resultPane;
     QList<QPair<QString, std::function<void()>>> m_menuEntries;
 };

@@ -124,6 +124,44 @@ TEST_F(ListWindowTest, PanesAreBuiltWithTheWindowAndLaidOutInASplitter) {
     EXPECT_NE(w.staffPane->navigator()->action(RecordNavigator::Insert), nullptr);
 }
 
+TEST_F(ListWindowTest, NestedArrangementBuildsSplittersWithTheirSharesAndNames) {
+    ListWindow window(services, QStringLiteral("排列"));
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* depts = new TableModel(db);
+    depts->setTable(QStringLiteral("dept"));
+    auto* staff = new TableModel(db);
+    staff->setTable(QStringLiteral("staff"));
+    ListPane* left = window.addPane(depts, {{QStringLiteral("code"), QStringLiteral("代码"), 6}});
+    ListPane* top = window.addPane(staff, {{QStringLiteral("name"), QStringLiteral("姓名"), 12}});
+    auto* note = new QLabel(QStringLiteral("说明"));
+    // Departments on the left; on the right the staff over a note.
+    window.arrangePanes(PaneArrangement::sideBySide(
+        {{left, 2}, PaneArrangement::stacked({{top, 3}, {note, 1}}, 5).named(QStringLiteral("Right"))}));
+    window.resize(800, 600);
+    window.show();
+
+    auto* outer = window.findChild<QSplitter*>(QStringLiteral("PaneSplitter"));
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->orientation(), Qt::Horizontal);
+    ASSERT_EQ(outer->count(), 2);
+    EXPECT_EQ(outer->widget(0), left);
+    auto* right = qobject_cast<QSplitter*>(outer->widget(1));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->objectName(), QStringLiteral("Right"));
+    EXPECT_EQ(right->orientation(), Qt::Vertical);
+    ASSERT_EQ(right->count(), 2);
+    EXPECT_EQ(right->widget(0), top);
+    EXPECT_EQ(right->widget(1), note);
+    EXPECT_EQ(left->sizePolicy().horizontalStretch(), 2);
+    EXPECT_EQ(right->sizePolicy().horizontalStretch(), 5);
+    EXPECT_EQ(top->sizePolicy().verticalStretch(), 3);
+    EXPECT_EQ(note->sizePolicy().verticalStretch(), 1);
+    // The room is shared as declared.
+    const QList<int> across = outer->sizes();
+    EXPECT_GT(across[1], across[0] * 2);
+    EXPECT_EQ(window.panes(), (QList<ListPane*>{left, top}));
+}
+
 TEST_F(ListWindowTest, DetailFollowsTheMasterRowAndKeepsItsEditWhenTheMasterCannotMove) {
     Window w = makeWindow();
     ASSERT_TRUE(w.deptPane->open());
