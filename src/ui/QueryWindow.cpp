@@ -112,7 +112,7 @@ bool QueryWindow::open() {
             return requery();
         const QList<FieldCondition> typed = FilterDialog::appliedConditions(proxy);
         if (const auto sql =
-                FilterConditionsToSql(m_connection.dialect(), typed, m_openingFilterTextFields)) {
+                FilterConditionsToSql(m_pane->connection().dialect(), typed, m_openingFilterTextFields)) {
             FilterDialog::clear(proxy);
             for (qsizetype i = 0; i < sql->fragments().size(); ++i)
                 m_pane->conditions().add(sql->fragments().at(i), i == 0 ? sql->params() : SqlParams());
