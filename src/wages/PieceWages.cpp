@@ -1,7 +1,7 @@
 #include "PieceWages.h"
 
-#include "WageRounding.h"
 #include "RecordAmounts.h"
+#include "WageRounding.h"
 
 namespace {
 
