@@ -18,16 +18,18 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                                new TFormGzff(context, month->wageYear(), month->wageMonth(), parent));
                        });
                        return month;
-                   }});
+                   },
+                   QStringLiteral("工资发放")});
     // The payment window by itself (the launcher) pays for the current month.
     catalogue.add({QStringLiteral("TFormGzff"), QString(), Presentation::Modal,
                    [](WindowContext& context, QWidget* parent) -> QWidget* {
                        const QDate today = QDate::currentDate();
                        return new TFormGzff(context, today.toString(QStringLiteral("yyyy")),
                                             today.toString(QStringLiteral("MM")), parent);
-                   }});
-    catalogue.add({QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
-                   [](WindowContext& context, QWidget* parent) -> QWidget* {
-                       return new TFormGzffys(context, parent);
-                   }});
+                   },
+                   QStringLiteral("月工资发放")});
+    catalogue.add(
+        {QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
+         [](WindowContext& context, QWidget* parent) -> QWidget* { return new TFormGzffys(context, parent); },
+         QStringLiteral("工资发放预算")});
 }

@@ -1,6 +1,7 @@
 #include "MasterFixture.h"
 
 #include "DbQuery.h"
+#include "MasterWindows.h"
 #include "Setup.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 MasterFixture::MasterFixture() : dm(messages, Setup::kDefaultDatabasePassword) {
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(folder.path());
+    registerMasterWindows(catalogue);
     dm.openDatabase(dm.ADOConnection1, folder.file(Setup::kCleanSetName + QStringLiteral(".mdb")));
     messages.clear();
 }

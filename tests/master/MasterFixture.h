@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "TDataModule1.h"
 #include "UiServices.h"
+#include "WindowCatalogue.h"
 #include "WindowContext.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,9 @@ protected:
     UiServices services{messages, fileDialogs, shell};
     TDataModule1 dm;
     AppState state;
-    WindowContext context{dm, state, services};
+    // The master-data windows, which open one another by name.
+    WindowCatalogue catalogue;
+    WindowContext context{dm, state, services, &catalogue};
 
 private:
     QString m_savedCurrent;

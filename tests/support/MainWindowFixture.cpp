@@ -18,6 +18,7 @@ MainWindowFixture::MainWindowFixture() : dm(messages, Setup::kDefaultDatabasePas
     dm.openDatabase(dm.ADOConnection2, folder.file(Setup::kSystemDatabaseFileName));
     dm.openDatabase(dm.ADOConnection1, accountPath);
     registerProgramWindows(catalogue);
+    context.catalogue = &catalogue;
     messages.clear();
 }
 
