@@ -10,7 +10,7 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QueryModel;
+class ReferenceListModel;
 
 // 制订生产计划: a plan header with its product lines, kept in memory until
 // "保存&S" writes them in one transaction. After a save the window is ready
@@ -34,6 +34,6 @@ private:
     QPlainTextEdit* m_memo;
     QPushButton* m_save;
     MemTable* m_lines;
-    QueryModel* m_products;
+    ReferenceListModel* m_products;
     DataGrid* m_grid;
 };

@@ -10,9 +10,9 @@
 #include "PlanColours.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceLists.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
-#include "TFormOrderFormWorkAmount.h"
 #include "TitledPane.h"
 #include "WaitCursor.h"
 
@@ -92,13 +92,15 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
                                          q.asString(QStringLiteral("部门"))),
                                 Qt::ToolTipRole);
         }
-        OpenSql(QStringLiteral("select dm,mc,jldw,dj,bz from pinming"), q);
-        for (q.first(); !q.eof(); q.next()) {
-            m_product->addItem(q.asString(0) + QStringLiteral("  ") + q.asString(1), q.asString(0));
+        // Products: dm, mc, jldw, dj, bz.
+        for (const ReferenceRow& p :
+             ReferenceLists(m_context.dm.ADOConnection1).rows(ReferenceList::Products)) {
+            m_product->addItem(p.code + QStringLiteral("  ") + p.name, p.code);
             m_product->setItemData(m_product->count() - 1,
                                    QStringLiteral("品名代码 %1  品名 %2  计量单位 %3  单价 %4  备注 %5")
-                                       .arg(q.asString(0), q.asString(1), q.asString(2),
-                                            q.asCurrency(3).toString(2), q.asString(4)),
+                                       .arg(p.code, p.name, p.values.value(2).toString(),
+                                            Money::fromDouble(p.values.value(3).toDouble()).toString(2),
+                                            p.values.value(4).toString()),
                                    Qt::ToolTipRole);
         }
     });
@@ -331,8 +333,7 @@ void TFormQueryWorkPlan::clearScreen() {
 void TFormQueryWorkPlan::openWorkAmount() {
     if (m_lineGrid->currentRow() < 0)
         return;
-    auto* window = new TFormOrderFormWorkAmount(m_context, this);
-    window->useLine(m_lineGrid->currentValue(QStringLiteral("ID")).toString(),
-                    m_lineGrid->currentValue(QStringLiteral("pmdm")).toString());
-    window->exec();
+    m_context.open(QStringLiteral("TFormOrderFormWorkAmount"), this,
+                   {{QStringLiteral("ID"), m_lineGrid->currentValue(QStringLiteral("ID")).toString()},
+                    {QStringLiteral("pmdm"), m_lineGrid->currentValue(QStringLiteral("pmdm")).toString()}});
 }

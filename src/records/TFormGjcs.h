@@ -1,6 +1,5 @@
 #pragma once
 
-#include "TFormCpgxsz.h"
 #include "WindowContext.h"
 
 #include <QPointer>
@@ -10,6 +9,7 @@ class DataGrid;
 class LookupCombo;
 class QPushButton;
 class QueryModel;
+class ReferenceListModel;
 class StatusPanels;
 
 // 工价重算: re-prices the valid records of one plan line with the current
@@ -40,7 +40,7 @@ public:
     // "修改产品工价": the products-and-processes window, modal; the process
     // grid is read again when it closes.
     void editPrices();
-    TFormCpgxsz* pricesWindow() const { return m_prices; }
+    QWidget* pricesWindow() const { return m_prices; }
 
 private:
     void productChanged();
@@ -50,7 +50,7 @@ private:
     void loadRecords();
 
     WindowContext& m_context;
-    QueryModel* m_products;
+    ReferenceListModel* m_products;
     QueryModel* m_plans;
     QueryModel* m_processes;
     QueryModel* m_records;
@@ -60,5 +60,5 @@ private:
     DataGrid* m_processGrid;
     DataGrid* m_recordGrid;
     StatusPanels* m_status;
-    QPointer<TFormCpgxsz> m_prices;
+    QPointer<QWidget> m_prices;
 };

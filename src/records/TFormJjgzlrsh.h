@@ -6,6 +6,7 @@
 class ListPane;
 class PieceWorkListCommands;
 class QueryModel;
+class ReferenceListModel;
 
 // 计件工资录入审核: the plan lines over which more was recorded than planned
 // (left) and the records behind the current one (right), to correct or
@@ -28,8 +29,8 @@ private:
     WindowContext& m_context;
     QueryModel* m_lineModel;
     QueryModel* m_recordModel;
-    QueryModel* m_products;
-    QueryModel* m_workshops;
+    ReferenceListModel* m_products;
+    ReferenceListModel* m_workshops;
     ListPane* m_lines;
     ListPane* m_records;
     PieceWorkListCommands* m_commands;

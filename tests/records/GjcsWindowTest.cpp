@@ -140,7 +140,7 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
     // TG1 goes up to 0.5 in the products-and-processes window; closing it
     // posts the change and the process grid shows it.
     w->findChild<QAction*>(QStringLiteral("ActionEditPrices"))->trigger();
-    QPointer<TFormCpgxsz> editor = w->pricesWindow();
+    QPointer<TFormCpgxsz> editor = qobject_cast<TFormCpgxsz*>(w->pricesWindow());
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isModal());
     TableModel* products = editor->products();
