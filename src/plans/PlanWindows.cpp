@@ -13,12 +13,14 @@ void registerPlanWindows(WindowCatalogue& catalogue) {
                    windowOf<TFormWorkPlanUpdate>(), QStringLiteral("生产计划维护")});
     catalogue.add({QStringLiteral("TFormQueryWorkPlan"), QStringLiteral("ActionQueryWorkPlan"),
                    Presentation::Docked, windowOf<TFormQueryWorkPlan>(), QStringLiteral("生产计划查询")});
-    // Opened by the plan query for one line.
+    // Opened by the plan query for one line ("ID" and "pmdm"); without them
+    // the plan line is chosen in the window.
     catalogue.add({QStringLiteral("TFormOrderFormWorkAmount"), QString(), Presentation::Modal,
                    [](WindowContext& context, QWidget* parent, const WindowArguments& line) -> QWidget* {
                        auto* window = new TFormOrderFormWorkAmount(context, parent);
-                       window->useLine(line.value(QStringLiteral("ID")).toString(),
-                                       line.value(QStringLiteral("pmdm")).toString());
+                       if (line.contains(QStringLiteral("ID")))
+                           window->useLine(line.value(QStringLiteral("ID")).toString(),
+                                           line.value(QStringLiteral("pmdm")).toString());
                        return window;
                    },
                    QStringLiteral("计件工作量一览表")});

@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 #include "GridDelegate.h"
 #include "MainWindowFixture.h"
+#include "ModelRoles.h"
 #include "QueryModel.h"
 #include "TFormCpgxsz.h"
 #include "TFormGjcs.h"
@@ -16,8 +17,11 @@ namespace {
 
 // Puts the box on the row of its list whose `field` holds `value`.
 void choose(LookupCombo* box, const QString& field, const QString& value) {
-    auto* list = qobject_cast<QueryModel*>(box->model());
-    const int column = list->fieldIndex(field);
+    QAbstractItemModel* list = box->model();
+    int column = -1;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerData(c, Qt::Horizontal, ModelRoles::FieldName).toString() == field)
+            column = c;
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->data(list->index(r, column), Qt::EditRole).toString() == value) {
             box->setCurrentIndex(r);
