@@ -20,7 +20,9 @@ void choose(LookupCombo* box, const QString& field, const QString& value) {
     QAbstractItemModel* list = box->model();
     int column = -1;
     for (int c = 0; c < list->columnCount(); ++c)
-        if (list->headerData(c, Qt::Horizontal, ModelRoles::FieldName).toString() == field)
+        if (list->headerData(c, Qt::Horizontal, ModelRoles::FieldName)
+                .toString()
+                .compare(field, Qt::CaseInsensitive) == 0)
             column = c;
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->data(list->index(r, column), Qt::EditRole).toString() == value) {
