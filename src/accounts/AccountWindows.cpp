@@ -6,21 +6,13 @@
 #include "TFormPermission1.h"
 #include "WindowCatalogue.h"
 
-namespace {
-
-template <typename W> WindowEntry::Factory make() {
-    return [](WindowContext& context, QWidget* parent) -> QWidget* { return new W(context, parent); };
-}
-
-} // namespace
-
 void registerAccountWindows(WindowCatalogue& catalogue) {
     catalogue.add({QStringLiteral("TFormDepartment"), QStringLiteral("ActionBumen"), Presentation::Separate,
-                   make<TFormDepartment>()});
-    catalogue.add(
-        {QStringLiteral("TFormEmp"), QStringLiteral("ActionCzy"), Presentation::Separate, make<TFormEmp>()});
+                   windowOf<TFormDepartment>(), QStringLiteral("部门设置")});
+    catalogue.add({QStringLiteral("TFormEmp"), QStringLiteral("ActionCzy"), Presentation::Separate,
+                   windowOf<TFormEmp>(), QStringLiteral("操作员管理")});
     catalogue.add({QStringLiteral("TFormPermission1"), QStringLiteral("ActionPermission"),
-                   Presentation::Separate, make<TFormPermission1>()});
-    catalogue.add(
-        {QStringLiteral("TFormPass"), QStringLiteral("ActionKlxg"), Presentation::Modal, make<TFormPass>()});
+                   Presentation::Separate, windowOf<TFormPermission1>(), QStringLiteral("权限管理")});
+    catalogue.add({QStringLiteral("TFormPass"), QStringLiteral("ActionKlxg"), Presentation::Modal,
+                   windowOf<TFormPass>(), QStringLiteral("口令修改")});
 }

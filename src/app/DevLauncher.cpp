@@ -21,18 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-void openWindow(const WindowEntry& entry, WindowContext& context) {
-    QWidget* w = entry.factory(context, nullptr);
-    if (auto* dialog = qobject_cast<QDialog*>(w))
-        dialog->exec();
-    else
-        w->show();
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PrepareApplication(app);
@@ -65,9 +53,10 @@ int main(int argc, char** argv) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
         return 1;
     }
-    WindowContext context{dm, state, services};
     WindowCatalogue catalogue;
     registerProgramWindows(catalogue);
+    // Without a main window, docked windows show as windows of their own.
+    WindowContext context{dm, state, services, &catalogue};
 
     const QString open = option(QStringLiteral("--open"));
     const QString screenshot = option(QStringLiteral("--screenshot"));
@@ -94,8 +83,10 @@ int main(int argc, char** argv) {
     auto* layout = new QGridLayout(&launcher);
     int n = 0;
     for (const WindowEntry& entry : catalogue.entries()) {
-        auto* button = new QPushButton(entry.windowName, &launcher);
-        QObject::connect(button, &QPushButton::clicked, [&context, entry] { openWindow(entry, context); });
+        auto* button = new QPushButton(entry.title.isEmpty() ? entry.windowName : entry.title, &launcher);
+        button->setToolTip(entry.windowName);
+        QObject::connect(button, &QPushButton::clicked,
+                         [&context, name = entry.windowName] { context.open(name, nullptr); });
         layout->addWidget(button, n / 2, n % 2);
         ++n;
     }

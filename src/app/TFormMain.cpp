@@ -71,6 +71,8 @@ TFormMain::TFormMain(WindowContext& context, const WindowCatalogue& catalogue, Q
     m_client->label2()->setText(m_state.accountName + QStringLiteral("帐套"));
     setCentralWidget(m_client);
 
+    m_context.catalogue = &catalogue;
+    m_context.dock = [this](QWidget* window) { dockWindow(window); };
     createActions();
     provideCataloguedWindows(catalogue);
     createMenus();
@@ -85,7 +87,10 @@ TFormMain::TFormMain(WindowContext& context, const WindowCatalogue& catalogue, Q
     m_state.skinFile = QFileInfo::exists(skin) ? skin : QString();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    // Windows opened through the context after this one is gone are no longer docked here.
+    m_context.dock = nullptr;
+}
 
 QList<QAction*> TFormMain::actions() const {
     return m_actionOrder;
@@ -284,56 +289,36 @@ void TFormMain::openWindow(const QString& actionName) {
     if (it == m_openers.constEnd())
         return;
     const WindowEntry& opener = *it;
-    QAction* source = action(actionName);
-    switch (opener.presentation) {
-    case Presentation::Docked: {
-        QWidget* window = opener.factory(m_context, nullptr);
-        if (window == nullptr)
-            return;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* frame = m_client->addSubWindow(window);
-        frame->setWindowIcon(source->icon());
-        // A window that closes itself takes its frame with it.
-        connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
-        const QSize room = m_client->viewport()->size();
-        QSize size = window->sizeHint().expandedTo(QSize(820, 520));
-        if (!room.isEmpty())
-            size = size.boundedTo(room);
-        frame->resize(size);
-        frame->show();
-        // Keep the whole frame in view where the cascade would push it out.
-        if (!room.isEmpty()) {
-            const QPoint at(std::max(0, std::min(frame->x(), room.width() - frame->width())),
-                            std::max(0, std::min(frame->y(), room.height() - frame->height())));
-            frame->move(at);
-        }
-        window->setFocus();
-        break;
-    }
-    case Presentation::Separate: {
-        QWidget* window = opener.factory(m_context, this);
-        if (window == nullptr)
-            return;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowFlag(Qt::Window, true);
+    QWidget* window = m_context.open(opener.windowName, opener.presentation, this);
+    if (window == nullptr)
+        return;
+    if (opener.presentation == Presentation::Docked) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            frame->setWindowIcon(action(actionName)->icon());
+    } else if (opener.presentation == Presentation::Separate) {
         m_separateWindows.append(window);
-        window->show();
-        break;
     }
-    case Presentation::Modal: {
-        QPointer<QWidget> window = opener.factory(m_context, this);
-        if (window.isNull())
-            return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
-            dialog->exec();
-            if (window && !window->testAttribute(Qt::WA_DeleteOnClose))
-                window->deleteLater();
-        } else {
-            showModalWindow(window);
-        }
-        break;
+}
+
+// Docked windows, the main window's own and those other windows open, go into
+// the client area, sized to their content but kept within view.
+void TFormMain::dockWindow(QWidget* window) {
+    QMdiSubWindow* frame = m_client->addSubWindow(window);
+    // A window that closes itself takes its frame with it.
+    connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
+    const QSize room = m_client->viewport()->size();
+    QSize size = window->sizeHint().expandedTo(QSize(820, 520));
+    if (!room.isEmpty())
+        size = size.boundedTo(room);
+    frame->resize(size);
+    frame->show();
+    // Keep the whole frame in view where the cascade would push it out.
+    if (!room.isEmpty()) {
+        const QPoint at(std::max(0, std::min(frame->x(), room.width() - frame->width())),
+                        std::max(0, std::min(frame->y(), room.height() - frame->height())));
+        frame->move(at);
     }
-    }
+    window->setFocus();
 }
 
 void TFormMain::openCompanyWindow() {

@@ -89,6 +89,7 @@ private:
     QAction* mirror(QAction* action, const QString& caption, QObject* owner);
 
     void openWindow(const QString& actionName);
+    void dockWindow(QWidget* window);
     void openCompanyWindow();
     std::optional<bool> permitted(const QString& actionName) const;
     bool isHiddenAction(const QAction* action) const;

@@ -1,20 +1,16 @@
 #include "EmployeeWindows.h"
 
+#include "TFormImpExlPrn.h"
 #include "TFormZgqkcx.h"
 #include "TFormZgqkwh.h"
 #include "WindowCatalogue.h"
 
-namespace {
-
-template <typename W> WindowEntry::Factory make() {
-    return [](WindowContext& context, QWidget* parent) -> QWidget* { return new W(context, parent); };
-}
-
-} // namespace
-
 void registerEmployeeWindows(WindowCatalogue& catalogue) {
     catalogue.add({QStringLiteral("TFormZgqkwh"), QStringLiteral("ActionZgjbqkwh"), Presentation::Docked,
-                   make<TFormZgqkwh>()});
+                   windowOf<TFormZgqkwh>(), QStringLiteral("职工基本情况维护")});
     catalogue.add({QStringLiteral("TFormZgqkcx"), QStringLiteral("ActionZgjbqkcx"), Presentation::Docked,
-                   make<TFormZgqkcx>()});
+                   windowOf<TFormZgqkcx>(), QStringLiteral("职工基本情况查询")});
+    // Opened by the maintenance window.
+    catalogue.add({QStringLiteral("TFormImpExlPrn"), QString(), Presentation::Modal,
+                   windowOf<TFormImpExlPrn>(), QStringLiteral("从电子表中导入职工数据")});
 }

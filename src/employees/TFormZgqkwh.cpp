@@ -13,9 +13,9 @@
 #include "Messages.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
+#include "ReferenceLists.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
-#include "TFormImpExlPrn.h"
 #include "TFormZgxxxg.h"
 #include "TZg.h"
 #include "TableModel.h"
@@ -259,10 +259,9 @@ void TFormZgqkwh::buildTree() {
     auto* root = new QTreeWidgetItem(m_tree, {kRoot});
     new QTreeWidgetItem(root, {kAllEmployed});
     runShowingErrors(services().messages, [this, root] {
-        DbQuery q(m_context.dm.ADOConnection1);
-        OpenSql(QStringLiteral("select mc from chejian"), q);
-        for (q.first(); !q.eof(); q.next())
-            new QTreeWidgetItem(root, {q.asString(0)});
+        for (const ReferenceRow& workshop :
+             ReferenceLists(m_context.dm.ADOConnection1).rows(ReferenceList::Workshops))
+            new QTreeWidgetItem(root, {workshop.name});
     });
     new QTreeWidgetItem(root, {kOtherEmployed});
     new QTreeWidgetItem(root, {kAllLeft});
@@ -286,11 +285,9 @@ void TFormZgqkwh::chooseNode(QTreeWidgetItem* item) {
         params = {{QStringLiteral(":zt"), kLeft}};
     } else {
         // A name that is not exactly one workshop's shows nobody.
-        QString code = QStringLiteral("none");
-        DbQuery q(m_context.dm.ADOConnection1);
-        OpenSql(QStringLiteral("select dm from chejian where mc = :mc"), q, {{QStringLiteral(":mc"), text}});
-        if (q.recordCount() == 1)
-            code = q.asString(0);
+        const QStringList codes =
+            ReferenceLists(m_context.dm.ADOConnection1).codesOf(ReferenceList::Workshops, text);
+        const QString code = codes.size() == 1 ? codes.first() : QStringLiteral("none");
         where = QStringLiteral("车间代码 = :cjdm and 状态 = :zt");
         params.append({QStringLiteral(":cjdm"), code});
     }
@@ -433,6 +430,5 @@ void TFormZgqkwh::openDetails() {
 }
 
 void TFormZgqkwh::openImport() {
-    TFormImpExlPrn import(m_context, this);
-    import.exec();
+    m_context.open(QStringLiteral("TFormImpExlPrn"), this);
 }

@@ -125,8 +125,8 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     m_number = line(QStringLiteral("职工编号"), QStringLiteral("职工编号"), 15, QStringLiteral("EditBh"));
     line(QStringLiteral("姓名"), QStringLiteral("姓名"), 8, QStringLiteral("EditXm"));
     combo(QStringLiteral("性别"), QStringLiteral("性别"), sexes, QStringLiteral("ComboXb"));
-    combo(QStringLiteral("车间"), QStringLiteral("车间代码"),
-          choices(QStringLiteral("select dm,mc from chejian")), QStringLiteral("ComboCj"));
+    combo(QStringLiteral("车间"), QStringLiteral("车间代码"), choices(ReferenceList::Workshops),
+          QStringLiteral("ComboCj"));
     date(QStringLiteral("出生日期"), QStringLiteral("出生日期"), QStringLiteral("DateSr"));
     m_identity = line(QStringLiteral("身份证号"), QStringLiteral("身份证号"), 18, QStringLiteral("EditSfzh"));
     line(QStringLiteral("电话"), QStringLiteral("电话"), 20, QStringLiteral("EditGddh"));
@@ -140,15 +140,15 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     place(QStringLiteral("工龄(月数)"), m_workAge, QStringLiteral("EditWorkAge"));
     combo(QStringLiteral("状态"), QStringLiteral("状态"), states, QStringLiteral("ComboZt"));
     line(QStringLiteral("社会保险号码"), QStringLiteral("社会保险号码"), 30, QStringLiteral("EditShbxhm"));
-    combo(QStringLiteral("岗位工种"), QStringLiteral("岗位工种代码"),
-          choices(QStringLiteral("select id,name from gwgz")), QStringLiteral("ComboGwgz"));
+    combo(QStringLiteral("岗位工种"), QStringLiteral("岗位工种代码"), choices(ReferenceList::JobTypes),
+          QStringLiteral("ComboGwgz"));
     line(QStringLiteral("信用卡号"), QStringLiteral("信用卡号"), 30, QStringLiteral("EditXykh"));
-    combo(QStringLiteral("开户银行"), QStringLiteral("银行代码"),
-          choices(QStringLiteral("select id,name from bank")), QStringLiteral("ComboBank"));
-    combo(QStringLiteral("民族"), QStringLiteral("民族代码"),
-          choices(QStringLiteral("select id,name from mz")), QStringLiteral("ComboMz"));
-    combo(QStringLiteral("籍贯"), QStringLiteral("籍贯代码"),
-          choices(QStringLiteral("select id,name from jg")), QStringLiteral("ComboJg"));
+    combo(QStringLiteral("开户银行"), QStringLiteral("银行代码"), choices(ReferenceList::Banks),
+          QStringLiteral("ComboBank"));
+    combo(QStringLiteral("民族"), QStringLiteral("民族代码"), choices(ReferenceList::Nationalities),
+          QStringLiteral("ComboMz"));
+    combo(QStringLiteral("籍贯"), QStringLiteral("籍贯代码"), choices(ReferenceList::NativePlaces),
+          QStringLiteral("ComboJg"));
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 90);
@@ -235,14 +235,12 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     load();
 }
 
-QList<QPair<QVariant, QString>> TFormZgxxxg::choices(const QString& sql) const {
+QList<QPair<QVariant, QString>> TFormZgxxxg::choices(ReferenceList list) const {
     // An empty first choice lets the clerk take a code away again.
     QList<QPair<QVariant, QString>> items = {{QString(), QString()}};
     runShowingErrors(m_context.services.messages, [&] {
-        DbQuery q(m_context.dm.ADOConnection1);
-        OpenSql(sql, q);
-        for (q.first(); !q.eof(); q.next())
-            items.append({q.asString(0), q.asString(1)});
+        for (const ReferenceRow& row : ReferenceLists(m_context.dm.ADOConnection1).rows(list))
+            items.append({row.code, row.name});
     });
     return items;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReferenceLists.h"
 #include "WindowContext.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ private:
     void load();
     void checkIdentity();
     bool post();
-    QList<QPair<QVariant, QString>> choices(const QString& sql) const;
+    QList<QPair<QVariant, QString>> choices(ReferenceList list) const;
 
     WindowContext& m_context;
     TableModel* m_employees;

@@ -2,15 +2,15 @@
 
 #include "DataGrid.h"
 #include "ModelRoles.h"
-#include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
 
 namespace {
 
-GridColumn process(QueryModel* processes) {
+GridColumn process(ReferenceListModel* processes) {
     GridColumn column{QStringLiteral("gx"), QStringLiteral("对应工序代码"), 30};
     column.lookup.model = processes;
     column.lookup.codeField = QStringLiteral("id");
@@ -27,6 +27,7 @@ TFormBank::TFormBank(WindowContext& context, QWidget* parent)
                    {QStringLiteral("name"), QStringLiteral("名称"), 50}},
                   parent) {
     setObjectName(QStringLiteral("TFormBank"));
+    AnnounceChanges(table(), ReferenceList::Banks);
     setClosePolicy(ClosePolicy::PostOrDrop);
     navigator()->setDeleteRefusedMessage(
         QStringLiteral("如果已经存在职工的开户银行为您所要删除的银行，则不允许删除！"));
@@ -40,6 +41,7 @@ TFormJg::TFormJg(WindowContext& context, QWidget* parent)
                    {QStringLiteral("name"), QStringLiteral("名称"), 30}},
                   parent) {
     setObjectName(QStringLiteral("TFormJg"));
+    AnnounceChanges(table(), ReferenceList::NativePlaces);
     setClosePolicy(ClosePolicy::PostOrDrop);
     navigator()->setDeleteRefusedMessage(
         QStringLiteral("如果存在这个籍贯的职工，那么这个籍贯就不能被删除！"));
@@ -49,26 +51,18 @@ TFormJg::TFormJg(WindowContext& context, QWidget* parent)
 
 TFormGwgz::TFormGwgz(WindowContext& context, QWidget* parent)
     : TableWindow(context, QStringLiteral("岗位工种设置"), QStringLiteral("gwgz"), {}, parent),
-      m_processes(new QueryModel(context.dm.ADOConnection1, this)) {
+      m_processes(new ReferenceListModel(context, ReferenceList::CommonProcesses, this)) {
     setObjectName(QStringLiteral("TFormGwgz"));
+    AnnounceChanges(table(), ReferenceList::JobTypes);
     setClosePolicy(ClosePolicy::PostOrDrop);
-    runShowingErrors(context.services.messages, [this] {
-        m_processes->open(QStringLiteral("select id,name from workproc"));
-        m_processes->fetchAll();
-    });
     // 工序名称 follows the stored process code; a code whose process was
     // deleted shows nothing.
-    QueryModel* processes = m_processes;
-    table()->addCalculatedField(
-        QStringLiteral("gxmc"), [processes](const TableModel& model, int row) -> QVariant {
-            const QString code = model.rowValue(row, QStringLiteral("gx")).toString();
-            if (code.isEmpty())
-                return QVariant();
-            for (int r = 0; r < processes->rowCount(); ++r)
-                if (processes->index(r, 0).data(ModelRoles::RawValue).toString() == code)
-                    return processes->index(r, 1).data(ModelRoles::RawValue);
-            return QVariant();
-        });
+    ReferenceListModel* processes = m_processes;
+    table()->addCalculatedField(QStringLiteral("gxmc"),
+                                [processes](const TableModel& model, int row) -> QVariant {
+                                    const QString code = model.rowValue(row, QStringLiteral("gx")).toString();
+                                    return code.isEmpty() ? QVariant() : processes->nameOf(code);
+                                });
     grid()->setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 3},
                         {QStringLiteral("name"), QStringLiteral("名称"), 18},
                         process(m_processes),

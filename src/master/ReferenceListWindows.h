@@ -3,7 +3,7 @@
 #include "TableWindow.h"
 #include "WindowContext.h"
 
-class QueryModel;
+class ReferenceListModel;
 
 // 银行设置: the banks employees are paid through.
 class TFormBank : public TableWindow {
@@ -26,7 +26,7 @@ public:
     TFormGwgz(WindowContext& context, QWidget* parent = nullptr);
 
 private:
-    QueryModel* m_processes;
+    ReferenceListModel* m_processes;
 };
 
 // 民族代码表: the fixed list of nationalities, read-only.

@@ -1,6 +1,7 @@
 #include "TFormCjdmwh.h"
 
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 
 TFormCjdmwh::TFormCjdmwh(WindowContext& context, QWidget* parent)
     : TableWindow(context, QStringLiteral("加工车间设置"), QStringLiteral("chejian"),
@@ -12,6 +13,7 @@ TFormCjdmwh::TFormCjdmwh(WindowContext& context, QWidget* parent)
                   },
                   parent) {
     setObjectName(QStringLiteral("TFormCjdmwh"));
+    AnnounceChanges(table(), ReferenceList::Workshops);
     navigator()->setDeleteRefusedMessage(
         QStringLiteral("如果该车间内存在职工，是不能删除的，否则会造成职工存在于不存在的车间中!"));
     addExportButton(QStringLiteral("导出"), QStringLiteral("导出到电子表格"));

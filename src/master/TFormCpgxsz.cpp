@@ -4,19 +4,15 @@
 #include "ListPane.h"
 #include "MasterDetailLink.h"
 #include "ModelRoles.h"
-#include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
-#include "TFormGxgjllb.h"
-#include "TFormImpGX.h"
-#include "TFormImpProduct.h"
 #include "TableModel.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -26,7 +22,7 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("产品及其工序工价设置"), parent),
       m_products(new TableModel(context.dm.ADOConnection1, this)),
       m_processes(new TableModel(context.dm.ADOConnection1, this)),
-      m_common(new QueryModel(context.dm.ADOConnection1, this)), m_context(context) {
+      m_common(new ReferenceListModel(context, ReferenceList::CommonProcesses, this)), m_context(context) {
     setObjectName(QStringLiteral("TFormCpgxsz"));
 
     QAction* guide = menuBar()->addAction(QStringLiteral("工价设置指南"));
@@ -34,7 +30,8 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     QAction* priceList = menuBar()->addAction(QStringLiteral("工序工价一览表"));
     priceList->setObjectName(QStringLiteral("ActionPriceList"));
     connect(guide, &QAction::triggered, this, &TFormCpgxsz::showPriceGuide);
-    connect(priceList, &QAction::triggered, this, [this] { runModal(new TFormGxgjllb(m_context, this)); });
+    connect(priceList, &QAction::triggered, this,
+            [this] { m_context.open(QStringLiteral("TFormGxgjllb"), this); });
 
     // Products.
     m_products->setTable(QStringLiteral("pinming"));
@@ -61,10 +58,8 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     // their codes from.
     m_processes->setTable(QStringLiteral("pmgx"));
     m_processes->setOrderBy(QStringLiteral("pmdm"));
-    runShowingErrors(context.services.messages, [this] {
-        m_common->open(QStringLiteral("select id,name,ckdj from workproc order by id"));
-        m_common->fetchAll();
-    });
+    AnnounceChanges(m_products, ReferenceList::Products);
+    AnnounceChanges(m_processes, ReferenceList::Processes);
     GridColumn code{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 30};
     code.lookup.model = m_common;
     code.lookup.codeField = QStringLiteral("id");
@@ -157,29 +152,24 @@ void TFormCpgxsz::showPriceGuide() {
     guide->show();
 }
 
-void TFormCpgxsz::runModal(QDialog* dialog) {
-    QPointer<QDialog> guard(dialog);
-    dialog->exec();
-    if (guard)
-        guard->deleteLater();
-}
-
 // The imports write past the open tables, so they are read again afterwards.
 void TFormCpgxsz::importProducts() {
     if (!postPendingRows())
         return;
-    runModal(new TFormImpProduct(m_context, this));
+    m_context.open(QStringLiteral("TFormImpProduct"), this);
     reopenTables();
 }
 
 void TFormCpgxsz::importProcesses() {
     if (!postPendingRows())
         return;
-    runModal(new TFormImpGX(m_context, this));
+    m_context.open(QStringLiteral("TFormImpGX"), this);
     reopenTables();
 }
 
 void TFormCpgxsz::reopenTables() {
+    ReferenceLists::listChanged(ReferenceList::Products);
+    ReferenceLists::listChanged(ReferenceList::Processes);
     m_productPane->open();
     m_link->follow();
 }

@@ -4,11 +4,10 @@
 #include "WindowContext.h"
 
 class DataGrid;
-class QDialog;
 class ListPane;
 class MasterDetailLink;
 class QLabel;
-class QueryModel;
+class ReferenceListModel;
 class TableModel;
 
 // 产品及其工序工价设置: products on the left, the processes of the current
@@ -22,7 +21,7 @@ public:
 
     TableModel* products() const { return m_products; }
     TableModel* processes() const { return m_processes; }
-    QueryModel* commonProcesses() const { return m_common; }
+    ReferenceListModel* commonProcesses() const { return m_common; }
     DataGrid* productGrid() const;
     DataGrid* processGrid() const;
     QLabel* processHeading() const;
@@ -37,12 +36,11 @@ public:
 
 private:
     void showPriceGuide();
-    void runModal(QDialog* dialog);
     void reopenTables();
 
     TableModel* m_products;
     TableModel* m_processes;
-    QueryModel* m_common;
+    ReferenceListModel* m_common;
     ListPane* m_productPane;
     ListPane* m_processPane;
     WindowContext& m_context;

@@ -1,6 +1,7 @@
 #include "TFormCygxsz.h"
 
 #include "DataGrid.h"
+#include "ReferenceListModel.h"
 
 TFormCygxsz::TFormCygxsz(WindowContext& context, QWidget* parent)
     : TableWindow(context,
@@ -13,6 +14,7 @@ TFormCygxsz::TFormCygxsz(WindowContext& context, QWidget* parent)
                   },
                   parent) {
     setObjectName(QStringLiteral("TFormCygxsz"));
+    AnnounceChanges(table(), ReferenceList::CommonProcesses);
     grid()->setTitleSorting(true);
     addExportButton(QStringLiteral("导出"), QStringLiteral("导出到电子表"));
     setStatusText(QStringLiteral("提示：如果小数点打不上，请关闭中文输入法。双击表格标题可以排序."));

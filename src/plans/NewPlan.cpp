@@ -2,16 +2,12 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "ReferenceLists.h"
 
 #include <QSet>
 
 QString NewPlan::departmentCode(DbConnection& connection, const QString& name) {
-    DbQuery q(connection);
-    OpenSql(QStringLiteral("select dm from chejian where mc=:mc"), q, {{QStringLiteral(":mc"), name}});
-    if (q.isEmpty())
-        return QString();
-    q.first();
-    return q.asString(0);
+    return ReferenceLists(connection).codesOf(ReferenceList::Workshops, name).value(0);
 }
 
 QString NewPlan::check(DbConnection& connection) const {

@@ -6,22 +6,22 @@
 #include "TFormWorkPlanUpdate.h"
 #include "WindowCatalogue.h"
 
-namespace {
-
-template <typename W> WindowEntry::Factory make() {
-    return [](WindowContext& context, QWidget* parent) -> QWidget* { return new W(context, parent); };
-}
-
-} // namespace
-
 void registerPlanWindows(WindowCatalogue& catalogue) {
     catalogue.add({QStringLiteral("TFormMakePlan1"), QStringLiteral("ActionMakePlan"), Presentation::Docked,
-                   make<TFormMakePlan1>()});
+                   windowOf<TFormMakePlan1>(), QStringLiteral("制订生产计划")});
     catalogue.add({QStringLiteral("TFormWorkPlanUpdate"), QStringLiteral("ActionPlan"), Presentation::Docked,
-                   make<TFormWorkPlanUpdate>()});
+                   windowOf<TFormWorkPlanUpdate>(), QStringLiteral("生产计划维护")});
     catalogue.add({QStringLiteral("TFormQueryWorkPlan"), QStringLiteral("ActionQueryWorkPlan"),
-                   Presentation::Docked, make<TFormQueryWorkPlan>()});
-    // Opened by the plan query for one line.
+                   Presentation::Docked, windowOf<TFormQueryWorkPlan>(), QStringLiteral("生产计划查询")});
+    // Opened by the plan query for one line ("ID" and "pmdm"); without them
+    // the plan line is chosen in the window.
     catalogue.add({QStringLiteral("TFormOrderFormWorkAmount"), QString(), Presentation::Modal,
-                   make<TFormOrderFormWorkAmount>()});
+                   [](WindowContext& context, QWidget* parent, const WindowArguments& line) -> QWidget* {
+                       auto* window = new TFormOrderFormWorkAmount(context, parent);
+                       if (line.contains(QStringLiteral("ID")))
+                           window->useLine(line.value(QStringLiteral("ID")).toString(),
+                                           line.value(QStringLiteral("pmdm")).toString());
+                       return window;
+                   },
+                   QStringLiteral("计件工作量一览表")});
 }

@@ -8,8 +8,8 @@
 #include "MemTable.h"
 #include "Messages.h"
 #include "NewPlan.h"
-#include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 
@@ -35,7 +35,7 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
            {QStringLiteral("计划数量"), QStringLiteral("计划数量"), NumberKind::Decimal, 0, true},
            {QStringLiteral("备注"), QStringLiteral("备注"), NumberKind::None, 100, false}},
           this)),
-      m_products(new QueryModel(context.dm.ADOConnection1, this)),
+      m_products(new ReferenceListModel(context, ReferenceList::Products, this)),
       m_linePane(new ListPane(context.services.messages, m_lines, {})), m_grid(m_linePane->grid()) {
     setObjectName(QStringLiteral("TFormMakePlan1"));
     m_department->setObjectName(QStringLiteral("ComboDep"));
@@ -47,12 +47,9 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
     m_save->setObjectName(QStringLiteral("Save"));
 
     runShowingErrors(context.services.messages, [this] {
-        DbQuery q(m_context.dm.ADOConnection1);
-        OpenSql(QStringLiteral("select mc from chejian"), q);
-        for (q.first(); !q.eof(); q.next())
-            m_department->addItem(q.asString(0));
-        m_products->open(QStringLiteral("select dm,mc,jldw,bz from pinming"));
-        m_products->fetchAll();
+        for (const ReferenceRow& workshop :
+             ReferenceLists(m_context.dm.ADOConnection1).rows(ReferenceList::Workshops))
+            m_department->addItem(workshop.name);
     });
 
     auto* header = new QFormLayout;

@@ -11,7 +11,7 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QueryModel;
+class ReferenceListModel;
 
 // 制订生产计划: a plan header with its product lines, kept in memory until
 // "保存&S" writes them in one transaction. After a save the window is ready
@@ -35,7 +35,7 @@ private:
     QPlainTextEdit* m_memo;
     QPushButton* m_save;
     MemTable* m_lines;
-    QueryModel* m_products;
+    ReferenceListModel* m_products;
     ListPane* m_linePane;
     DataGrid* m_grid;
 };

@@ -11,11 +11,11 @@
 #include "QueryModel.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "ReferenceLists.h"
 #include "ShowErrors.h"
 #include "SqlDialect.h"
 #include "StatusPanels.h"
 #include "TDataModule1.h"
-#include "TFormOrderFormWorkAmount.h"
 #include "TitledPane.h"
 #include "WaitCursor.h"
 
@@ -82,13 +82,15 @@ TFormQueryWorkPlan::TFormQueryWorkPlan(WindowContext& context, QWidget* parent)
                                          q.asString(QStringLiteral("部门"))),
                                 Qt::ToolTipRole);
         }
-        OpenSql(QStringLiteral("select dm,mc,jldw,dj,bz from pinming"), q);
-        for (q.first(); !q.eof(); q.next()) {
-            m_product->addItem(q.asString(0) + QStringLiteral("  ") + q.asString(1), q.asString(0));
+        // Products: dm, mc, jldw, dj, bz.
+        for (const ReferenceRow& p :
+             ReferenceLists(m_context.dm.ADOConnection1).rows(ReferenceList::Products)) {
+            m_product->addItem(p.code + QStringLiteral("  ") + p.name, p.code);
             m_product->setItemData(m_product->count() - 1,
                                    QStringLiteral("品名代码 %1  品名 %2  计量单位 %3  单价 %4  备注 %5")
-                                       .arg(q.asString(0), q.asString(1), q.asString(2),
-                                            q.asCurrency(3).toString(2), q.asString(4)),
+                                       .arg(p.code, p.name, p.values.value(2).toString(),
+                                            Money::fromDouble(p.values.value(3).toDouble()).toString(2),
+                                            p.values.value(4).toString()),
                                    Qt::ToolTipRole);
         }
     });
@@ -317,8 +319,7 @@ void TFormQueryWorkPlan::openWorkAmount() {
     DataGrid* lines = m_lines->grid();
     if (lines->currentRow() < 0)
         return;
-    auto* window = new TFormOrderFormWorkAmount(m_context, this);
-    window->useLine(lines->currentValue(QStringLiteral("ID")).toString(),
-                    lines->currentValue(QStringLiteral("pmdm")).toString());
-    window->exec();
+    m_context.open(QStringLiteral("TFormOrderFormWorkAmount"), this,
+                   {{QStringLiteral("ID"), lines->currentValue(QStringLiteral("ID")).toString()},
+                    {QStringLiteral("pmdm"), lines->currentValue(QStringLiteral("pmdm")).toString()}});
 }

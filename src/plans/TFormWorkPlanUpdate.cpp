@@ -8,8 +8,10 @@
 #include "Messages.h"
 #include "ModelRoles.h"
 #include "PlanColours.h"
+#include "PlanDeletion.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
@@ -19,16 +21,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The name in column 1 of a list whose column 0 holds `code`.
-QVariant nameOf(const QueryModel* list, const QVariant& code) {
-    if (code.isNull())
-        return QVariant();
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->index(r, 0).data(ModelRoles::RawValue).toString() == code.toString())
-            return list->index(r, 1).data(ModelRoles::RawValue);
-    return QVariant();
-}
 
 QList<RecordNavigator::Button> withoutDelete(bool insert) {
     QList<RecordNavigator::Button> buttons = RecordNavigator::allButtons();
@@ -42,26 +34,20 @@ QList<RecordNavigator::Button> withoutDelete(bool insert) {
 
 TFormWorkPlanUpdate::TFormWorkPlanUpdate(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("生产计划维护"), parent), m_context(context),
-      m_workshops(new QueryModel(context.dm.ADOConnection1, this)),
-      m_products(new QueryModel(context.dm.ADOConnection1, this)),
+      m_workshops(new ReferenceListModel(context, ReferenceList::Workshops, this)),
+      m_products(new ReferenceListModel(context, ReferenceList::Products, this)),
       m_plans(new TableModel(context.dm.ADOConnection1, this)),
       m_lines(new TableModel(context.dm.ADOConnection1, this)),
       m_completion(new QueryModel(context.dm.ADOConnection1, this)) {
     setObjectName(QStringLiteral("TFormWorkPlanUpdate"));
     Messages& messages = context.services.messages;
-    runShowingErrors(messages, [this] {
-        m_workshops->open(QStringLiteral("select dm,mc,fzr,bz from chejian"));
-        m_workshops->fetchAll();
-        m_products->open(QStringLiteral("select dm,mc,jldw,bz from pinming"));
-        m_products->fetchAll();
-    });
 
     // Plans. The number is the key of the lines and records, so it is not
     // changed here; plans are made in 制订生产计划.
     m_plans->setTable(QStringLiteral("plan"));
     m_plans->setOrderBy(m_sort);
     m_plans->addCalculatedField(QStringLiteral("部门"), [this](const TableModel& model, int row) {
-        return nameOf(m_workshops, model.rowValue(row, QStringLiteral("dep_id")));
+        return m_workshops->nameOf(model.rowValue(row, QStringLiteral("dep_id")));
     });
     GridColumn department{QStringLiteral("dep_id"), QStringLiteral("部门编号"), 8};
     department.lookup.model = m_workshops;
@@ -92,7 +78,7 @@ TFormWorkPlanUpdate::TFormWorkPlanUpdate(WindowContext& context, QWidget* parent
     // Lines of the current plan.
     m_lines->setTable(QStringLiteral("workplan"));
     m_lines->addCalculatedField(QStringLiteral("产品名称"), [this](const TableModel& model, int row) {
-        return nameOf(m_products, model.rowValue(row, QStringLiteral("pmdm")));
+        return m_products->nameOf(model.rowValue(row, QStringLiteral("pmdm")));
     });
     GridColumn product{QStringLiteral("pmdm"), QStringLiteral("品名代码"), 20};
     product.lookup.model = m_products;
@@ -192,12 +178,6 @@ void TFormWorkPlanUpdate::showLineCompletion() {
     });
 }
 
-bool TFormWorkPlanUpdate::hasRecords(const QString& where, const SqlParams& params) {
-    DbQuery q(m_context.dm.ADOConnection1);
-    OpenSql(QStringLiteral("select count(*) from jjgzl where ") + where, q, params);
-    return q.asInt(0) > 0;
-}
-
 void TFormWorkPlanUpdate::deleteCurrentPlan() {
     if (!m_plans->isOpen() || m_plans->currentRow() < 0)
         return;
@@ -206,20 +186,16 @@ void TFormWorkPlanUpdate::deleteCurrentPlan() {
     runShowingErrors(messages, [&] {
         if (m_plans->isEditing())
             m_plans->post();
-        if (hasRecords(QStringLiteral("jhdm=:id"), {{QStringLiteral(":id"), id}})) {
-            messages.show(QStringLiteral("生产计划“%1”已经录入了计件工作量，不能删除!").arg(id));
+        const QString refused = QStringLiteral("生产计划“%1”已经录入了计件工作量，不能删除!").arg(id);
+        DbConnection& db = m_context.dm.ADOConnection1;
+        if (PlanHasRecords(db, id)) {
+            messages.show(refused);
             return;
         }
         if (!messages.ask(QStringLiteral("确实要删除生产计划“%1”及其全部明细吗？").arg(id)))
             return;
-        DbConnection& db = m_context.dm.ADOConnection1;
-        {
-            Transaction transaction(db);
-            DbQuery q(db);
-            ExecSql(QStringLiteral("delete from workplan where ID=:id"), q, {{QStringLiteral(":id"), id}});
-            ExecSql(QStringLiteral("delete from plan where id=:id"), q, {{QStringLiteral(":id"), id}});
-            transaction.commit();
-        }
+        if (DeletePlan(db, id) == PlanDeletion::HasRecords)
+            messages.show(refused);
         m_plans->refresh();
     });
     refreshCompletion();
@@ -236,8 +212,7 @@ void TFormWorkPlanUpdate::deleteCurrentLine() {
     const QString id = m_lines->value(QStringLiteral("ID")).toString();
     const QString pmdm = m_lines->value(QStringLiteral("pmdm")).toString();
     runShowingErrors(messages, [&] {
-        if (hasRecords(QStringLiteral("jhdm=:id and pmdm=:pmdm"),
-                       {{QStringLiteral(":id"), id}, {QStringLiteral(":pmdm"), pmdm}})) {
+        if (PlanLineHasRecords(m_context.dm.ADOConnection1, id, pmdm)) {
             messages.show(QStringLiteral("这条计划明细已经录入了计件工作量，不能删除!"));
             return;
         }

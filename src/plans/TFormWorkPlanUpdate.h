@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DbQuery.h"
 #include "ListWindow.h"
 #include "PlanProgress.h"
 #include "WindowContext.h"
@@ -8,6 +7,7 @@
 class DataGrid;
 class ListPane;
 class QueryModel;
+class ReferenceListModel;
 class TableModel;
 
 // 生产计划维护: the plans (newest first) on the left, the lines of the current
@@ -41,11 +41,10 @@ protected:
 
 private:
     void showLineCompletion();
-    bool hasRecords(const QString& where, const SqlParams& params);
 
     WindowContext& m_context;
-    QueryModel* m_workshops;
-    QueryModel* m_products;
+    ReferenceListModel* m_workshops;
+    ReferenceListModel* m_products;
     TableModel* m_plans;
     TableModel* m_lines;
     QueryModel* m_completion;

@@ -49,38 +49,6 @@ void deleteEmployee(WindowContext& context, TableModel& employees) {
     runShowingErrors(messages, [&] { employees.refresh(); });
 }
 
-std::optional<QString> pickFromTable(WindowContext& context, QWidget* parent, const QString& title,
-                                     const QString& table, const QString& where,
-                                     const QList<GridColumn>& columns, const QString& codeField,
-                                     const std::function<void(TableModel&)>& deleteRow) {
-    Messages& messages = context.services.messages;
-    TableModel rows(context.dm.ADOConnection1);
-    rows.setTable(table);
-    if (!where.isEmpty())
-        rows.setWhere(where);
-    if (!runShowingErrors(messages, [&] { rows.open(); }))
-        return std::nullopt;
-    PickDialog dialog(messages, &rows, columns, title, parent);
-    dialog.grid()->setReadOnly(false);
-    QObject::connect(dialog.addButton(QStringLiteral("新增"), QStringLiteral("PickAppend")),
-                     &QPushButton::clicked, &dialog, [&] {
-                         if (runShowingErrors(messages, [&] { rows.append(); }))
-                             dialog.grid()->moveToFirstEditableColumn();
-                     });
-    QObject::connect(dialog.addButton(QStringLiteral("删除"), QStringLiteral("PickDelete")),
-                     &QPushButton::clicked, &dialog, [&] { deleteRow(rows); });
-    dialog.setBeforeClose([&] {
-        if (rows.isEditing() && !runShowingErrors(messages, [&] { rows.post(); }))
-            rows.cancel();
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QString code = dialog.chosen(codeField).toString();
-    if (code.isEmpty())
-        return std::nullopt;
-    return code;
-}
-
 } // namespace
 
 QWidget* WithPickButton(QLineEdit* box, const std::function<void()>& pick) {
@@ -108,36 +76,20 @@ std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, cons
             list.fetchAll();
         }))
         return std::nullopt;
-    PickDialog dialog(messages, &list, columns, title, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    QVariantMap row;
-    for (const GridColumn& column : columns)
-        row.insert(column.field, dialog.chosen(column.field));
-    return row;
+    return PickRowOf(messages, &list, columns, title, parent);
 }
 
 std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent) {
-    return pickFromTable(context, parent, QStringLiteral("选择职工"), QStringLiteral("zgqk"),
-                         QStringLiteral("zt is null or zt<>'离职'"),
-                         {{QStringLiteral("bh"), QStringLiteral("编号"), 10},
-                          {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
-                          {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6},
-                          {QStringLiteral("xb"), QStringLiteral("性别"), 4},
-                          {QStringLiteral("sr"), QStringLiteral("出生日期"), 10},
-                          {QStringLiteral("gzsj"), QStringLiteral("聘用时间"), 10}},
-                         QStringLiteral("bh"),
-                         [&context](TableModel& rows) { deleteEmployee(context, rows); });
-}
-
-std::optional<QString> PickWorkshop(WindowContext& context, QWidget* parent) {
-    return pickFromTable(context, parent, QStringLiteral("选择车间"), QStringLiteral("chejian"), QString(),
-                         {{QStringLiteral("dm"), QStringLiteral("车间代码"), 8},
-                          {QStringLiteral("mc"), QStringLiteral("车间名称"), 16}},
-                         QStringLiteral("dm"), [&context](TableModel& rows) {
-                             if (rows.currentRow() >= 0)
-                                 runShowingErrors(context.services.messages, [&] { rows.deleteCurrent(); });
-                         });
+    return PickEditableRow(context, parent, QStringLiteral("选择职工"), QStringLiteral("zgqk"),
+                           QStringLiteral("zt is null or zt<>'离职'"),
+                           {{QStringLiteral("bh"), QStringLiteral("编号"), 10},
+                            {QStringLiteral("xm"), QStringLiteral("姓名"), 8},
+                            {QStringLiteral("cjdm"), QStringLiteral("车间代码"), 6},
+                            {QStringLiteral("xb"), QStringLiteral("性别"), 4},
+                            {QStringLiteral("sr"), QStringLiteral("出生日期"), 10},
+                            {QStringLiteral("gzsj"), QStringLiteral("聘用时间"), 10}},
+                           QStringLiteral("bh"),
+                           [&context](TableModel& rows) { deleteEmployee(context, rows); });
 }
 
 std::optional<QString> PlanLineBox::pick(WindowContext& context, QWidget* parent, const QString& codeTitle) {

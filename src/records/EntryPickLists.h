@@ -22,15 +22,15 @@ std::optional<QVariantMap> PickRow(WindowContext& context, QWidget* parent, cons
                                    const QString& sql, const SqlParams& params,
                                    const QList<GridColumn>& columns);
 
-// The employee and workshop pick lists of the piece-work entry: lists of
-// zgqk (employees who have not left) and chejian in which the clerk may also
-// append a row ("新增") or delete the current one ("删除"). Every failure is
-// reported. Deleting an employee deletes his records with him, so it asks
-// as the employee maintenance does and offers to mark him as left instead.
-// A row being edited is posted when the list closes; a refused one is
-// reported and dropped. The code of the row taken, or nothing.
+// The employee pick list of the piece-work entry: a list of zgqk (employees
+// who have not left) in which the clerk may also append a row ("新增") or
+// delete the current one ("删除"). Every failure is reported. Deleting an
+// employee deletes his records with him, so it asks as the employee
+// maintenance does and offers to mark him as left instead. A row being edited
+// is posted when the list closes; a refused one is reported and dropped. The
+// code of the row taken, or nothing. (The workshop pick list is the master
+// data's PickWorkshop.)
 std::optional<QString> PickEmployee(WindowContext& context, QWidget* parent);
-std::optional<QString> PickWorkshop(WindowContext& context, QWidget* parent);
 
 // The plan box of the piece-work entries: a plan code taken from the list of
 // unfinished plan lines, or typed. The line last taken from the list is

@@ -2,9 +2,7 @@
 
 #include "GridColumn.h"
 
-#include <QList>
-
-class QueryModel;
+class ReferenceListModel;
 struct WindowContext;
 class QObject;
 
@@ -13,8 +11,8 @@ class QObject;
 // the name for the code.
 struct PieceWorkNameLists {
     PieceWorkNameLists(WindowContext& context, QObject* owner);
-    QueryModel* workshops;
-    QueryModel* products;
+    ReferenceListModel* workshops;
+    ReferenceListModel* products;
 
     GridColumn workshopName(const QString& field, const QString& title, int width) const;
     GridColumn productName(const QString& field, const QString& title, int width) const;

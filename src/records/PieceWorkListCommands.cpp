@@ -6,7 +6,6 @@
 #include "ModelRoles.h"
 #include "PieceWorkChanges.h"
 #include "TDataModule1.h"
-#include "TFormXgJjgzl.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -63,10 +62,7 @@ void PieceWorkListCommands::correctCurrent() {
         return;
     }
     const qint64 xh = rowValue(m_model, row, QStringLiteral("流水号")).toLongLong();
-    QPointer<TFormXgJjgzl> dialog = new TFormXgJjgzl(m_context, xh, m_grid->window());
-    dialog->exec();
-    if (dialog)
-        delete dialog;
+    m_context.open(QStringLiteral("TFormXgJjgzl"), m_grid->window(), {{QStringLiteral("xh"), xh}});
     m_reload();
     // The corrected record, when it is still among the rows read.
     for (int r = 0; r < m_grid->rowCount(); ++r)

@@ -2,6 +2,7 @@
 
 #include "EntryForm.h"
 #include "QueryModel.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TCj.h"
 #include "TDataModule1.h"
@@ -24,10 +25,10 @@
 
 namespace {
 
-// A pick list under `box` over `model` (columns titled by their names), whose
-// first column is the code: it
-// narrows to the codes typed so far, and the button shows all of it.
-void attachPickList(QLineEdit* box, QToolButton* button, QueryModel* model) {
+// A pick list under `box` over the first `shownColumns` columns of `model`
+// (all when -1), whose first column is the code: it narrows to the codes
+// typed so far, and the button shows all of it.
+void attachPickList(QLineEdit* box, QToolButton* button, QAbstractItemModel* model, int shownColumns = -1) {
     auto* completer = new QCompleter(model, box);
     completer->setCompletionColumn(0);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -37,6 +38,9 @@ void attachPickList(QLineEdit* box, QToolButton* button, QueryModel* model) {
     popup->horizontalHeader()->setStretchLastSection(true);
     popup->setMinimumWidth(560);
     completer->setPopup(popup);
+    if (shownColumns >= 0)
+        for (int c = shownColumns; c < model->columnCount(); ++c)
+            popup->setColumnHidden(c, true);
     box->setCompleter(completer);
     QObject::connect(button, &QToolButton::clicked, box, [box, completer] {
         box->setFocus();
@@ -79,7 +83,6 @@ RecordEntryBoxes::RecordEntryBoxes(TDataModule1& dm, UiServices& services, QWidg
     m_pickWorkshop->setFocusPolicy(Qt::NoFocus);
     m_serial->hide();
     auto* employees = new QueryModel(dm.ADOConnection1, form);
-    auto* workshops = new QueryModel(dm.ADOConnection1, form);
     runShowingErrors(services.messages, [&] {
         employees->open(
             QStringLiteral(
@@ -91,11 +94,12 @@ RecordEntryBoxes::RecordEntryBoxes(TDataModule1& dm, UiServices& services, QWidg
                 "where z.zt <> :left order by z.bh"),
             {{QStringLiteral(":left"), QStringLiteral("离职")}});
         employees->fetchAll();
-        workshops->open(QStringLiteral("select dm as 代码, mc as 名称 from chejian order by dm"));
-        workshops->fetchAll();
     });
+    auto* workshops = new ReferenceListModel(
+        dm.ADOConnection1, services.messages, ReferenceList::Workshops, form,
+        {{QStringLiteral("dm"), QStringLiteral("代码")}, {QStringLiteral("mc"), QStringLiteral("名称")}});
     attachPickList(m_employee, m_pickEmployee, employees);
-    attachPickList(m_workshop, m_pickWorkshop, workshops);
+    attachPickList(m_workshop, m_pickWorkshop, workshops, 2);
     m_employeeRow = row(form, m_employee, m_pickEmployee);
     m_workshopRow = row(form, m_workshop, m_pickWorkshop);
 }

@@ -6,10 +6,10 @@
 #include "QueryModel.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "Repricing.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
-#include "TFormCpgxsz.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kProductList = QStringLiteral("select dm,mc,jldw,bz from pinming");
 const QString kPlanList =
     QStringLiteral("select id,pmdm,mc,amount from workplan a,pinming b where a.pmdm=b.dm");
 
@@ -34,7 +33,7 @@ QLabel* sentencePart(const QString& text, QWidget* parent) {
 }
 
 // The value of `field` in the row the box stands on; empty when none.
-QString boxValue(const QComboBox* box, const QueryModel* list, const QString& field) {
+template <typename List> QString boxValue(const QComboBox* box, const List* list, const QString& field) {
     const int row = box->currentIndex();
     const int column = list->fieldIndex(field);
     if (row < 0 || column < 0)
@@ -46,16 +45,17 @@ QString boxValue(const QComboBox* box, const QueryModel* list, const QString& fi
 
 TFormGjcs::TFormGjcs(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("工价重算"), parent), m_context(context),
-      m_products(new QueryModel(context.dm.ADOConnection1, this)),
+      m_products(new ReferenceListModel(context, ReferenceList::Products, this)),
       m_plans(new QueryModel(context.dm.ADOConnection1, this)),
       m_reprice(new QPushButton(QStringLiteral("重算&R"), this)) {
     setObjectName(QStringLiteral("TFormGjcs"));
 
+    // The chosen product stays chosen while the products window is open; the
+    // list is read again when it closes.
+    m_products->setFollowsChanges(false);
     // The two lists of the sentence: every product, and the plan lines (all
     // of them until a product narrows them to its own).
     runShowingErrors(context.services.messages, [this] {
-        m_products->open(kProductList);
-        m_products->fetchAll();
         m_plans->open(kPlanList);
         m_plans->fetchAll();
     });
@@ -258,9 +258,9 @@ TFormGjcs::~TFormGjcs() {
 }
 
 void TFormGjcs::editPrices() {
-    m_prices = new TFormCpgxsz(m_context, this);
-    m_prices->setWindowFlag(Qt::Window, true);
-    m_prices->setWindowModality(Qt::ApplicationModal);
+    m_prices = m_context.open(QStringLiteral("TFormCpgxsz"), Presentation::Modal, this);
+    if (!m_prices)
+        return;
     // The window frees itself when closed; its prices are read then.
     connect(m_prices, &QObject::destroyed, this, &TFormGjcs::pricesEdited);
     m_prices->showMaximized();
@@ -271,10 +271,7 @@ void TFormGjcs::pricesEdited() {
     // stays chosen, and with it the plan, unless it has gone.
     const QString product = chosenProduct();
     const QSignalBlocker quiet(m_productBox);
-    runShowingErrors(m_context.services.messages, [this] {
-        m_products->open(kProductList);
-        m_products->fetchAll();
-    });
+    m_products->reload();
     const int column = m_products->fieldIndex(QStringLiteral("dm"));
     int row = -1;
     for (int r = 0; r < m_products->rowCount() && row < 0 && !product.isEmpty(); ++r)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ListWindow.h"
-#include "TFormCpgxsz.h"
 #include "WindowContext.h"
 
 #include <QPointer>
@@ -11,6 +10,7 @@ class LookupCombo;
 class QPushButton;
 class QueryModel;
 class QueryPane;
+class ReferenceListModel;
 
 // 工价重算: re-prices the valid records of one plan line with the current
 // standard unit prices of the product's processes. The window reads as a
@@ -39,7 +39,7 @@ public:
     // "修改产品工价": the products-and-processes window, modal; the process
     // grid is read again when it closes.
     void editPrices();
-    TFormCpgxsz* pricesWindow() const { return m_prices; }
+    QWidget* pricesWindow() const { return m_prices; }
 
 private:
     void productChanged();
@@ -49,12 +49,12 @@ private:
     void loadRecords();
 
     WindowContext& m_context;
-    QueryModel* m_products;
+    ReferenceListModel* m_products;
     QueryModel* m_plans;
     LookupCombo* m_productBox;
     LookupCombo* m_planBox;
     QPushButton* m_reprice;
     QueryPane* m_processes;
     QueryPane* m_records;
-    QPointer<TFormCpgxsz> m_prices;
+    QPointer<QWidget> m_prices;
 };

@@ -5,6 +5,7 @@
 #include "PieceWorkListCommands.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 
 #include <QDateTime>
 #include <QToolButton>

@@ -6,11 +6,11 @@
 #include "Messages.h"
 #include "PieceWorkAmount.h"
 #include "PieceWorkSave.h"
+#include "ReferenceListModel.h"
 #include "StatusPanels.h"
 #include "TChanPin.h"
 #include "TCj.h"
 #include "TDataModule1.h"
-#include "TFormJjgzldrll.h"
 #include "TPlan.h"
 #include "TZg.h"
 
@@ -22,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -127,12 +125,12 @@ TFormJjgzllr::TFormJjgzllr(WindowContext& context, QWidget* parent)
         }
     });
     QWidget* gxdm = WithPickButton(m_gxdm, [this] {
-        if (const auto row = PickRow(m_context, this, QStringLiteral("选择工序"),
-                                     QStringLiteral("select gxdm,gxmc,dj from pmgx where pmdm=:pmdm"),
-                                     {{QStringLiteral(":pmdm"), m_pmdm->text()}},
-                                     {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
-                                      {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
-                                      {QStringLiteral("dj"), QStringLiteral("单价"), 8}}))
+        if (const auto row =
+                PickReference(m_context, this, QStringLiteral("选择工序"), ReferenceList::Processes,
+                              {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                               {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
+                               {QStringLiteral("dj"), QStringLiteral("单价"), 8}},
+                              m_pmdm->text()))
             m_gxdm->setText(row->value(QStringLiteral("gxdm")).toString());
     });
     row(0,
@@ -371,18 +369,8 @@ void TFormJjgzllr::ResetEntry() {
 }
 
 void TFormJjgzllr::openTodaysEntries() {
-    auto* browse = new TFormJjgzldrll(m_context);
-    browse->setAttribute(Qt::WA_DeleteOnClose);
-    // Beside the entry window in the same client area when there is one.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(browse);
-        connect(browse, &QObject::destroyed, sub, [sub] { sub->close(); });
-        sub->resize(browse->sizeHint().expandedTo(QSize(820, 480)));
-        sub->show();
-    } else {
-        browse->setParent(this, Qt::Window);
-        browse->show();
-    }
+    // Beside the entry window in the main window's client area.
+    m_context.open(QStringLiteral("TFormJjgzldrll"), Presentation::Docked, this);
 }
 
 bool TFormJjgzllr::eventFilter(QObject* watched, QEvent* event) {

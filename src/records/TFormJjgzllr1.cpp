@@ -8,9 +8,9 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "PieceWorkAmount.h"
+#include "ReferenceListModel.h"
 #include "TCj.h"
 #include "TDataModule1.h"
-#include "TFormJjgzldrll.h"
 #include "TWorkPlan.h"
 #include "TZg.h"
 
@@ -112,24 +112,24 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
     });
     QWidget* gxdm = WithPickButton(m_gxdm, [this] {
         // Before a plan is chosen the list holds every product's processes.
-        const bool anyProduct = m_pmdm->text().isEmpty();
-        if (const auto row =
-                PickRow(m_context, this, QStringLiteral("选择工序"),
-                        anyProduct ? QStringLiteral("select gxdm,gxmc,dj from pmgx")
-                                   : QStringLiteral("select gxdm,gxmc,dj from pmgx where pmdm=:pmdm"),
-                        anyProduct ? SqlParams{} : SqlParams{{QStringLiteral(":pmdm"), m_pmdm->text()}},
-                        {{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
-                         {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
-                         {QStringLiteral("dj"), QStringLiteral("单价"), 8}}))
+        const QList<GridColumn> columns{{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 8},
+                                        {QStringLiteral("gxmc"), QStringLiteral("工序名称"), 14},
+                                        {QStringLiteral("dj"), QStringLiteral("单价"), 8}};
+        const auto row = m_pmdm->text().isEmpty()
+                             ? PickRow(m_context, this, QStringLiteral("选择工序"),
+                                       QStringLiteral("select gxdm,gxmc,dj from pmgx"), {}, columns)
+                             : PickReference(m_context, this, QStringLiteral("选择工序"),
+                                             ReferenceList::Processes, columns, m_pmdm->text());
+        if (row)
             m_gxdm->setText(row->value(QStringLiteral("gxdm")).toString());
     });
     QWidget* cjdm = WithPickButton(m_cjdm, [this] {
-        if (const auto row = PickRow(m_context, this, QStringLiteral("选择工作地点"),
-                                     QStringLiteral("select dm,mc,fzr,bz from chejian"), {},
-                                     {{QStringLiteral("dm"), QStringLiteral("代码"), 6},
-                                      {QStringLiteral("mc"), QStringLiteral("名称"), 14},
-                                      {QStringLiteral("fzr"), QStringLiteral("负责人"), 8},
-                                      {QStringLiteral("bz"), QStringLiteral("备注"), 16}})) {
+        if (const auto row =
+                PickReference(m_context, this, QStringLiteral("选择工作地点"), ReferenceList::Workshops,
+                              {{QStringLiteral("dm"), QStringLiteral("代码"), 6},
+                               {QStringLiteral("mc"), QStringLiteral("名称"), 14},
+                               {QStringLiteral("fzr"), QStringLiteral("负责人"), 8},
+                               {QStringLiteral("bz"), QStringLiteral("备注"), 16}})) {
             m_cjdm->setText(row->value(QStringLiteral("dm")).toString());
             lookUpWorkshop(m_cjdm->text());
         }
@@ -459,12 +459,8 @@ void TFormJjgzllr1::DeleteAll() {
 }
 
 void TFormJjgzllr1::openTodaysEntries() {
-    auto* browse = new TFormJjgzldrll(m_context, this);
-    browse->setAttribute(Qt::WA_DeleteOnClose);
-    browse->setWindowFlag(Qt::Window, true);
-    browse->setWindowModality(Qt::ApplicationModal);
-    browse->resize(browse->sizeHint().expandedTo(QSize(820, 480)));
-    browse->show();
+    if (QWidget* browse = m_context.open(QStringLiteral("TFormJjgzldrll"), Presentation::Modal, this))
+        browse->resize(browse->sizeHint().expandedTo(QSize(820, 480)));
 }
 
 void TFormJjgzllr1::closeEvent(QCloseEvent* event) {

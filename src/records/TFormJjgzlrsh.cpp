@@ -7,6 +7,7 @@
 #include "QueryModel.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ReviewCheck.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
@@ -17,13 +18,8 @@
 
 namespace {
 
-GridColumn named(QueryModel* list, const QString& field, const QString& title, int width) {
-    GridColumn column(field, title, width, true);
-    column.lookup.model = list;
-    column.lookup.codeField = QStringLiteral("dm");
-    column.lookup.showField = QStringLiteral("mc");
-    column.lookup.listFields = {{QStringLiteral("mc"), QStringLiteral("名称"), 16}};
-    return column;
+GridColumn named(ReferenceListModel* list, const QString& field, const QString& title, int width) {
+    return ReferenceNameColumn(list, field, title, width, false);
 }
 
 } // namespace
@@ -33,15 +29,9 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
           context.services,
           QStringLiteral("计件工资录入审核(用于审核录入数量是否超出计划数量，如果超出，则可能录入有误。)"),
           parent),
-      m_context(context), m_products(new QueryModel(context.dm.ADOConnection1, this)),
-      m_workshops(new QueryModel(context.dm.ADOConnection1, this)) {
+      m_context(context), m_products(new ReferenceListModel(context, ReferenceList::Products, this)),
+      m_workshops(new ReferenceListModel(context, ReferenceList::Workshops, this)) {
     setObjectName(QStringLiteral("TFormJjgzlrsh"));
-    runShowingErrors(context.services.messages, [this] {
-        m_products->open(QStringLiteral("select dm, mc from pinming"));
-        m_products->fetchAll();
-        m_workshops->open(QStringLiteral("select dm, mc from chejian"));
-        m_workshops->fetchAll();
-    });
     m_lines = addQueryPane(context.dm.ADOConnection2, QStringLiteral("select * from errorworkplan"),
                            {{QStringLiteral("WorkPlanID"), QStringLiteral("计划代码"), 10},
                             named(m_products, QStringLiteral("pmdm"), QStringLiteral("品名"), 12),

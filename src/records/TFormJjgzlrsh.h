@@ -6,6 +6,7 @@
 
 class PieceWorkListCommands;
 class QueryModel;
+class ReferenceListModel;
 
 // 计件工资录入审核: the plan lines over which more was recorded than planned
 // (left) and the records behind the current one (right), to correct or
@@ -23,8 +24,8 @@ public:
 
 private:
     WindowContext& m_context;
-    QueryModel* m_products;
-    QueryModel* m_workshops;
+    ReferenceListModel* m_products;
+    ReferenceListModel* m_workshops;
     QueryPane* m_lines;
     QueryPane* m_records;
     PieceWorkListCommands* m_commands;

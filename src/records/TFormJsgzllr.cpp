@@ -5,7 +5,6 @@
 #include "JsgzRecord.h"
 #include "Messages.h"
 #include "TDataModule1.h"
-#include "TFormJsgzlxg.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -147,10 +146,6 @@ void TFormJsgzllr::reset() {
 }
 
 QWidget* TFormJsgzllr::browseToday() {
-    auto* window = new TFormJsgzlxg(m_context, TFormJsgzlxg::Mode::Today, this);
-    window->setWindowFlag(Qt::Dialog);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return window;
+    return m_context.open(QStringLiteral("TFormJsgzlxg"), Presentation::Modal, this,
+                          {{QStringLiteral("mode"), QStringLiteral("today")}});
 }

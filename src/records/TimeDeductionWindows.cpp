@@ -9,29 +9,25 @@
 #include "TFormPlkkjblr.h"
 #include "WindowCatalogue.h"
 
-namespace {
-
-template <typename W> WindowEntry::Factory make() {
-    return [](WindowContext& context, QWidget* parent) -> QWidget* { return new W(context, parent); };
-}
-
-} // namespace
-
 void registerTimeAndDeductionWindows(WindowCatalogue& catalogue) {
     catalogue.add({QStringLiteral("TFormJsgzllr"), QStringLiteral("ActionJsgzllr"), Presentation::Docked,
-                   make<TFormJsgzllr>()});
+                   windowOf<TFormJsgzllr>(), QStringLiteral("计时工作量录入")});
     catalogue.add({QStringLiteral("TFormJsgzlxg"), QStringLiteral("ActionJsgzlxg"), Presentation::Docked,
-                   [](WindowContext& context, QWidget* parent) -> QWidget* {
-                       return new TFormJsgzlxg(context, TFormJsgzlxg::Mode::All, parent);
-                   }});
+                   // "mode" "today": today's entries only, opened by the entry window.
+                   [](WindowContext& context, QWidget* parent, const WindowArguments& arguments) -> QWidget* {
+                       const bool today = arguments.value(QStringLiteral("mode")) == QStringLiteral("today");
+                       return new TFormJsgzlxg(
+                           context, today ? TFormJsgzlxg::Mode::Today : TFormJsgzlxg::Mode::All, parent);
+                   },
+                   QStringLiteral("计时工作量修改")});
     catalogue.add({QStringLiteral("TFormJsgzlcx"), QStringLiteral("ActionJsgzlcx"), Presentation::Docked,
-                   make<TFormJsgzlcx>()});
+                   windowOf<TFormJsgzlcx>(), QStringLiteral("计时工作量查询")});
     catalogue.add({QStringLiteral("TFormKkjblr"), QStringLiteral("ActionKkjblr"), Presentation::Docked,
-                   make<TFormKkjblr>()});
+                   windowOf<TFormKkjblr>(), QStringLiteral("扣款加班录入")});
     catalogue.add({QStringLiteral("TFormKkjbxg"), QStringLiteral("ActionKkjbxg"), Presentation::Docked,
-                   make<TFormKkjbxg>()});
+                   windowOf<TFormKkjbxg>(), QStringLiteral("扣款加班修改")});
     catalogue.add({QStringLiteral("TFormPlkkjblr"), QStringLiteral("ActionPlkkjblr"), Presentation::Separate,
-                   make<TFormPlkkjblr>()});
+                   windowOf<TFormPlkkjblr>(), QStringLiteral("批量扣款加班录入")});
     catalogue.add({QStringLiteral("TFormKkjbcx"), QStringLiteral("ActionKkjbcx"), Presentation::Docked,
-                   make<TFormKkjbcx>()});
+                   windowOf<TFormKkjbcx>(), QStringLiteral("扣款加班查询")});
 }

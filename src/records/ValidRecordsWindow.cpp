@@ -4,9 +4,9 @@
 #include "DataGrid.h"
 #include "ListPane.h"
 #include "Messages.h"
-#include "QueryModel.h"
 #include "RecordEdits.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
@@ -18,10 +18,8 @@ ValidRecordsWindow::ValidRecordsWindow(WindowContext& context, const QString& ti
                                        const QString& table, const QString& extraWhere,
                                        const QList<GridColumn>& columns, QWidget* parent)
     : ListWindow(context.services, title, parent), m_context(context), m_recordTable(table),
-      m_workshops(new QueryModel(context.dm.ADOConnection1, this)),
+      m_workshops(new ReferenceListModel(context, ReferenceList::Workshops, this)),
       m_table(new TableModel(context.dm.ADOConnection1, this)) {
-    runShowingErrors(context.services.messages,
-                     [this] { m_workshops->open(QStringLiteral("select mc, dm from chejian order by dm")); });
     m_table->setTable(view, QStringLiteral("流水号"));
     QString where = QStringLiteral("有效标志 = 1 and 操作人 = :czr");
     if (!extraWhere.isEmpty())

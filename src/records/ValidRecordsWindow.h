@@ -5,7 +5,7 @@
 #include "WindowContext.h"
 
 class ListPane;
-class QueryModel;
+class ReferenceListModel;
 class TableModel;
 
 // The correction list of one kind of work record (time work, deductions):
@@ -41,7 +41,7 @@ private:
     WindowContext& m_context;
     QList<FilterField> m_openingFilter;
     QString m_recordTable;
-    QueryModel* m_workshops;
+    ReferenceListModel* m_workshops;
     TableModel* m_table;
     ListPane* m_pane = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "PickDialog.h"
 
 #include "DataGrid.h"
+#include "ShowErrors.h"
+#include "TDataModule1.h"
+#include "TableModel.h"
+#include "WindowContext.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -53,4 +57,53 @@ void PickDialog::take() {
 
 QVariant PickDialog::chosen(const QString& field) const {
     return m_row < 0 ? QVariant() : m_grid->value(m_row, field);
+}
+
+std::optional<QString> PickEditableRow(WindowContext& context, QWidget* parent, const QString& title,
+                                       const QString& table, const QString& where,
+                                       const QList<GridColumn>& columns, const QString& codeField,
+                                       const std::function<void(TableModel&)>& deleteRow,
+                                       const std::function<void()>& changed) {
+    Messages& messages = context.services.messages;
+    TableModel rows(context.dm.ADOConnection1);
+    rows.setTable(table);
+    if (!where.isEmpty())
+        rows.setWhere(where);
+    if (!runShowingErrors(messages, [&] { rows.open(); }))
+        return std::nullopt;
+    if (changed) {
+        QObject::connect(&rows, &TableModel::afterPost, &rows, changed);
+        QObject::connect(&rows, &TableModel::afterDelete, &rows, changed);
+    }
+    PickDialog dialog(messages, &rows, columns, title, parent);
+    dialog.grid()->setReadOnly(false);
+    QObject::connect(dialog.addButton(QStringLiteral("新增"), QStringLiteral("PickAppend")),
+                     &QPushButton::clicked, &dialog, [&] {
+                         if (runShowingErrors(messages, [&] { rows.append(); }))
+                             dialog.grid()->moveToFirstEditableColumn();
+                     });
+    QObject::connect(dialog.addButton(QStringLiteral("删除"), QStringLiteral("PickDelete")),
+                     &QPushButton::clicked, &dialog, [&] { deleteRow(rows); });
+    dialog.setBeforeClose([&] {
+        if (rows.isEditing() && !runShowingErrors(messages, [&] { rows.post(); }))
+            rows.cancel();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString code = dialog.chosen(codeField).toString();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QVariantMap> PickRowOf(Messages& messages, QAbstractItemModel* model,
+                                     const QList<GridColumn>& columns, const QString& title,
+                                     QWidget* parent) {
+    PickDialog dialog(messages, model, columns, title, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QVariantMap row;
+    for (const GridColumn& column : columns)
+        row.insert(column.field, dialog.chosen(column.field));
+    return row;
 }

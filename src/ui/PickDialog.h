@@ -4,13 +4,17 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class Messages;
 class QAbstractItemModel;
 class QHBoxLayout;
 class QPushButton;
+class TableModel;
+struct WindowContext;
 
 // A list to pick one row from, the dialog behind a code box's "…" button:
 // a read-only grid over `model` showing `columns`; a double click or "确定"
@@ -39,3 +43,20 @@ private:
     std::function<void()> m_beforeClose;
     int m_row = -1;
 };
+
+// Shows a pick list over `model` with `columns`; the fields of `columns` of
+// the row taken, or nothing.
+std::optional<QVariantMap> PickRowOf(Messages& messages, QAbstractItemModel* model,
+                                     const QList<GridColumn>& columns, const QString& title, QWidget* parent);
+
+// A pick list over the rows of `table` on the account database (those of
+// `where` when given) in which the clerk may also append a row ("新增") or
+// delete the current one ("删除", through `deleteRow`). A row being edited is
+// posted when the list closes; a refused one is reported and dropped. Every
+// failure is reported; `changed` runs after each row stored or deleted. The
+// value of `codeField` in the row taken, or nothing.
+std::optional<QString> PickEditableRow(WindowContext& context, QWidget* parent, const QString& title,
+                                       const QString& table, const QString& where,
+                                       const QList<GridColumn>& columns, const QString& codeField,
+                                       const std::function<void(TableModel&)>& deleteRow,
+                                       const std::function<void()>& changed = {});

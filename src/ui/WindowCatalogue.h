@@ -4,15 +4,40 @@
 
 #include <QList>
 #include <QString>
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
-// How the main window shows a window it opens.
-enum class Presentation {
-    Docked,   // a sub-window of the client area, not blocking
-    Modal,    // a dialog run modally
-    Separate, // a top-level window of its own, not blocking
+// How a catalogued window is made: from the context, the parent (null for a
+// docked window) and the arguments its opener hands it. A window that takes
+// no arguments may be made by a function of the first two.
+class WindowFactory {
+public:
+    using Make =
+        std::function<QWidget*(WindowContext& context, QWidget* parent, const WindowArguments& arguments)>;
+
+    WindowFactory() = default;
+    template <typename F>
+    requires std::is_invocable_r_v<QWidget*, F&, WindowContext&, QWidget*, const WindowArguments&>
+    WindowFactory(F make) : m_make(std::move(make)) {}
+    template <typename F>
+    requires(std::is_invocable_r_v<QWidget*, F&, WindowContext&, QWidget*> &&
+             !std::is_invocable_v<F&, WindowContext&, QWidget*, const WindowArguments&>) WindowFactory(F make)
+        : m_make([make = std::move(make)](WindowContext& context, QWidget* parent,
+                                          const WindowArguments&) mutable -> QWidget* {
+              return make(context, parent);
+          }) {}
+
+    QWidget* operator()(WindowContext& context, QWidget* parent,
+                        const WindowArguments& arguments = {}) const {
+        return m_make(context, parent, arguments);
+    }
+    explicit operator bool() const { return static_cast<bool>(m_make); }
+
+private:
+    Make m_make;
 };
 
 // Shows a window that is not a dialog modally, without blocking the caller:
@@ -20,18 +45,25 @@ enum class Presentation {
 // until it closes, and frees itself then.
 void showModalWindow(QWidget* window);
 
-// One window the program can open: the class name it is known by (the
-// launcher and the tests open it by that name), the action that opens it from
-// the main window (empty for windows that other windows open), how it is
-// shown, and how it is made. The factory makes a new window each time; the
-// parent is null for docked windows and the main window otherwise.
+// The factory of a window class made from the context and its parent.
+template <typename W> WindowFactory windowOf() {
+    return [](WindowContext& context, QWidget* parent) -> QWidget* { return new W(context, parent); };
+}
+
+// One window the program can open: the class name it is known by (windows,
+// the launcher and the tests open it by that name), the action that opens it
+// from the main window (empty for windows that other windows open), how it is
+// shown, how it is made, and its title as the launcher lists it. The factory
+// makes a new window each time; the parent is null for docked windows and
+// the opening window otherwise.
 struct WindowEntry {
-    using Factory = std::function<QWidget*(WindowContext& context, QWidget* parent)>;
+    using Factory = WindowFactory;
 
     QString windowName;
     QString actionName;
     Presentation presentation = Presentation::Docked;
     Factory factory;
+    QString title = QString();
 };
 
 // Every window of the program. Each subsystem library adds its own through

@@ -17,14 +17,16 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                            showModalWindow(new TFormGzff(context, *month->wageMonth(), parent));
                        });
                        return month;
-                   }});
+                   },
+                   QStringLiteral("工资发放")});
     // The payment window by itself (the launcher) pays for the current month.
     catalogue.add({QStringLiteral("TFormGzff"), QString(), Presentation::Modal,
                    [](WindowContext& context, QWidget* parent) -> QWidget* {
                        return new TFormGzff(context, WageMonth::containing(QDate::currentDate()), parent);
-                   }});
-    catalogue.add({QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
-                   [](WindowContext& context, QWidget* parent) -> QWidget* {
-                       return new TFormGzffys(context, parent);
-                   }});
+                   },
+                   QStringLiteral("计件类工资发放")});
+    catalogue.add(
+        {QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
+         [](WindowContext& context, QWidget* parent) -> QWidget* { return new TFormGzffys(context, parent); },
+         QStringLiteral("工资发放预算")});
 }

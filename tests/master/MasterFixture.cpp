@@ -1,11 +1,14 @@
 #include "MasterFixture.h"
 
 #include "DbQuery.h"
+#include "MasterWindows.h"
 #include "Setup.h"
 
 #include <QDir>
 
-MasterFixture::MasterFixture() : BooksFixture(Books::clean()) {}
+MasterFixture::MasterFixture() : BooksFixture(Books::clean()) {
+    registerMasterWindows(catalogue);
+}
 
 void MasterFixture::exec(const char* sql, const SqlParams& params) {
     BooksFixture::exec(QString::fromUtf8(sql), params);

@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "TDataModule1.h"
 #include "UiServices.h"
+#include "WindowCatalogue.h"
 #include "WindowContext.h"
 
 #include <gtest/gtest.h>
@@ -28,5 +29,7 @@ protected:
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
     AppState state;
-    WindowContext context{dm, state, services};
+    // The master-data windows, which open one another by name.
+    WindowCatalogue catalogue;
+    WindowContext context{dm, state, services, &catalogue};
 };

@@ -6,6 +6,7 @@
 #include "ModelRows.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
+#include "ReferenceListModel.h"
 #include "ReferenceListWindows.h"
 #include "RowFilterProxy.h"
 #include "TFormCjdmwh.h"
@@ -488,4 +489,38 @@ TEST_F(MasterFixture, NationalitiesAreReadOnly) {
     EXPECT_FALSE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavInsert"))->isVisible());
     EXPECT_TRUE(w->navigator()->findChild<QToolButton*>(QStringLiteral("NavNext"))->isVisible());
     EXPECT_FALSE(w->grid()->model()->flags(w->grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// What the master-data windows store or delete reaches the lists other
+// windows show, without reopening them.
+TEST_F(MasterFixture, ListsShownElsewhereFollowTheMasterDataWindows) {
+    addSampleData();
+    ReferenceListModel workshops(context, ReferenceList::Workshops);
+    ReferenceListModel common(context, ReferenceList::CommonProcesses);
+    ASSERT_EQ(workshops.rowCount(), 2);
+
+    auto w = make(new TFormCjdmwh(context));
+    TableModel* model = w->table();
+    model->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("02")));
+    model->setValue(QStringLiteral("mc"), QStringLiteral("缝纫一车间"));
+    model->post();
+    EXPECT_EQ(workshops.nameOf(QStringLiteral("02")).toString(), QStringLiteral("缝纫一车间"));
+    model->insert();
+    model->setValue(QStringLiteral("dm"), QStringLiteral("03"));
+    model->setValue(QStringLiteral("mc"), QStringLiteral("包装车间"));
+    model->post();
+    EXPECT_EQ(workshops.rowCount(), 3);
+    model->setCurrentRow(rowOf(model, QStringLiteral("dm"), QStringLiteral("03")));
+    model->deleteCurrent();
+    EXPECT_EQ(workshops.rowCount(), 2);
+    EXPECT_TRUE(workshops.nameOf(QStringLiteral("03")).isNull());
+    EXPECT_EQ(common.rowCount(), 2); // another list
+
+    auto processes = make(new TFormCygxsz(context));
+    processes->table()->insert();
+    processes->table()->setValue(QStringLiteral("id"), QStringLiteral("G3"));
+    processes->table()->setValue(QStringLiteral("name"), QStringLiteral("锁边"));
+    processes->table()->post();
+    EXPECT_EQ(common.nameOf(QStringLiteral("G3")).toString(), QStringLiteral("锁边"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -2,6 +2,7 @@
 #include "DbQuery.h"
 #include "EndTags.h"
 #include "NewPlan.h"
+#include "PlanDeletion.h"
 #include "PlanFixture.h"
 #include "PlanProgress.h"
 #include "PlanQuantity.h"
@@ -247,6 +248,47 @@ TEST_F(PlanFixture, ANewPlanIsStoredWholeOrNotAtAll) {
     EXPECT_THROW(plan.save(dm.ADOConnection1), DbError);
     EXPECT_EQ(number(QStringLiteral("select count(*) from workplan")), 2);
     EXPECT_EQ(number(QStringLiteral("select count(*) from plan")), 1);
+}
+
+// A plan goes with all its lines, or not at all: refused while piece work
+// stands against any of its lines, and left whole when a statement fails.
+TEST_F(PlanFixture, APlanIsDeletedWholeOnlyWithoutRecords) {
+    addProduct(QStringLiteral("A"), 1);
+    addProduct(QStringLiteral("B"), 1);
+    for (const char* id : {"P1", "P2", "P3"}) {
+        addPlan(QString::fromLatin1(id));
+        addLine(QString::fromLatin1(id), QStringLiteral("A"), 10);
+        addLine(QString::fromLatin1(id), QStringLiteral("B"), 5);
+    }
+    addRecord(QStringLiteral("P1"), QStringLiteral("B"), QStringLiteral("G1"), 2, false);
+    const auto count = [this](const char* table, const char* id) {
+        return number(QStringLiteral("select count(*) from %1 where id = :id").arg(QLatin1String(table)),
+                      {{QStringLiteral(":id"), QString::fromLatin1(id)}});
+    };
+    DbConnection& db = dm.ADOConnection1;
+
+    // A paid record on one line counts as well.
+    EXPECT_TRUE(PlanHasRecords(db, QStringLiteral("P1")));
+    EXPECT_TRUE(PlanLineHasRecords(db, QStringLiteral("P1"), QStringLiteral("B")));
+    EXPECT_FALSE(PlanLineHasRecords(db, QStringLiteral("P1"), QStringLiteral("A")));
+    EXPECT_FALSE(PlanHasRecords(db, QStringLiteral("P2")));
+    EXPECT_EQ(DeletePlan(db, QStringLiteral("P1")), PlanDeletion::HasRecords);
+    EXPECT_EQ(count("plan", "P1"), 1);
+    EXPECT_EQ(count("workplan", "P1"), 2);
+
+    EXPECT_EQ(DeletePlan(db, QStringLiteral("P2")), PlanDeletion::Deleted);
+    EXPECT_EQ(count("plan", "P2"), 0);
+    EXPECT_EQ(count("workplan", "P2"), 0);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from workplan")), 4);
+    EXPECT_FALSE(db.inTransaction());
+
+    // The plan row refuses to go after its lines went: the lines come back.
+    exec(QStringLiteral("create temp trigger keep_plan before delete on plan "
+                        "begin select raise(abort, 'kept'); end"));
+    EXPECT_THROW(DeletePlan(db, QStringLiteral("P3")), DbError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count("plan", "P3"), 1);
+    EXPECT_EQ(count("workplan", "P3"), 2);
 }
 
 TEST_F(PlanFixture, DepartmentsAndLinesAreCheckedBeforeSaving) {

@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 #include "GridDelegate.h"
 #include "MainWindowFixture.h"
+#include "ModelRoles.h"
 #include "QueryModel.h"
 #include "TFormCpgxsz.h"
 #include "TFormGjcs.h"
@@ -16,8 +17,13 @@ namespace {
 
 // Puts the box on the row of its list whose `field` holds `value`.
 void choose(LookupCombo* box, const QString& field, const QString& value) {
-    auto* list = qobject_cast<QueryModel*>(box->model());
-    const int column = list->fieldIndex(field);
+    QAbstractItemModel* list = box->model();
+    int column = -1;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerData(c, Qt::Horizontal, ModelRoles::FieldName)
+                .toString()
+                .compare(field, Qt::CaseInsensitive) == 0)
+            column = c;
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->data(list->index(r, column), Qt::EditRole).toString() == value) {
             box->setCurrentIndex(r);
@@ -140,7 +146,7 @@ TEST_F(GjcsWindow, RepricesTheValidRecordsAndAppliesAPriceCorrectedFromTheMenu) 
     // TG1 goes up to 0.5 in the products-and-processes window; closing it
     // posts the change and the process grid shows it.
     w->findChild<QAction*>(QStringLiteral("ActionEditPrices"))->trigger();
-    QPointer<TFormCpgxsz> editor = w->pricesWindow();
+    QPointer<TFormCpgxsz> editor = qobject_cast<TFormCpgxsz*>(w->pricesWindow());
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isModal());
     TableModel* products = editor->products();

@@ -12,6 +12,7 @@ MainWindowFixture::MainWindowFixture() : BooksFixture(Books::demo(6, 40)) {
     state.accountName = Setup::kDemoSetName;
     state.accountFile = accountPath;
     registerProgramWindows(catalogue);
+    context.catalogue = &catalogue;
 }
 
 std::unique_ptr<TFormMain> MainWindowFixture::makeWindow(int operatorNumber) {
