@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "DataGrid.h"
+#include "DbError.h"
 #include "EmployeeSelectionPanel.h"
 #include "GridExport.h"
 #include "Helpers.h"
