@@ -4,7 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class Messages;
+#include <functional>
+
 class SchemaSteps;
 struct sqlite3;
 
@@ -17,7 +18,7 @@ struct sqlite3;
 // closed and reopened.
 class DbConnection {
 public:
-    DbConnection(QString name, Messages& messages);
+    explicit DbConnection(QString name);
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -29,8 +30,14 @@ public:
     void open(const QString& path, const QString& password);
     // From now on open() and reopening bring a file of an older structure up
     // to the newest version of `steps` and refuse a newer one. `steps` must
-    // outlive the connection; nullptr turns this off.
-    void keepUpToDate(const SchemaSteps* steps) { m_steps = steps; }
+    // outlive the connection; nullptr turns this off. After an upgrade,
+    // `upgraded` receives the text that tells where the safety copy lies;
+    // the connection itself tells nobody.
+    using UpgradeNotice = std::function<void(const QString& text)>;
+    void keepUpToDate(const SchemaSteps* steps, UpgradeNotice upgraded = {}) {
+        m_steps = steps;
+        m_upgraded = std::move(upgraded);
+    }
     // Opens `path` for the installation tool, which creates files: no
     // password check, and the file is created when missing.
     void openForSetup(const QString& path);
@@ -43,7 +50,6 @@ public:
     const QString& path() const { return m_path; }
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
-    Messages& messages() const { return m_messages; }
 
     // The columns of a table or view with their declared types (upper case,
     // empty where none is declared) and, for text, the longest value the
@@ -93,8 +99,8 @@ private:
     QString m_name;
     QString m_path;
     QString m_password;
-    Messages& m_messages;
     const SchemaSteps* m_steps = nullptr;
+    UpgradeNotice m_upgraded;
     bool m_reopenable = false;
     bool m_inTransaction = false;
 };
