@@ -1,5 +1,6 @@
 #include "BatchSelection.h"
 
+#include "DbError.h"
 #include "TDataModule1.h"
 #include "TZg.h"
 
@@ -20,34 +21,54 @@ EmployeeSelectionSource::List BatchSelection::workshopList() {
         {}};
 }
 
+namespace {
+
+// The selection keeps its failures; the panel shows the first as it shows
+// any failure of a change.
+void raiseProblems(EmployeeSelection& selection) {
+    const QList<DbError> problems = selection.takeProblems();
+    if (!problems.isEmpty())
+        throw problems.first();
+}
+
+} // namespace
+
 void BatchSelection::select(const QString& bh, const QString& xm, const QString& cjdm) {
     m_selection.xzzg(bh, xm, cjdm);
+    raiseProblems(m_selection);
 }
 
 void BatchSelection::selectNumber(const QString& bh) {
     // Numbers of employees who left, are selected already or do not exist
     // select nothing.
-    if (!m_selection.isUnselected(bh))
+    const bool unselected = m_selection.isUnselected(bh);
+    raiseProblems(m_selection);
+    if (!unselected)
         return;
     TZg employee(m_dm);
     employee.fbh = bh;
     employee.GetZgxx();
     if (employee.fxh != 0)
         m_selection.xzzg(employee);
+    raiseProblems(m_selection);
 }
 
 void BatchSelection::unselect(const QString& bh) {
     m_selection.unselect(bh);
+    raiseProblems(m_selection);
 }
 
 void BatchSelection::selectAll() {
     m_selection.xzqbzg();
+    raiseProblems(m_selection);
 }
 
 void BatchSelection::selectNone() {
     m_selection.qbx();
+    raiseProblems(m_selection);
 }
 
 void BatchSelection::selectWorkshop(const QString& cjdm) {
     m_selection.xzcj(cjdm);
+    raiseProblems(m_selection);
 }

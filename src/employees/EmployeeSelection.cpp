@@ -34,6 +34,18 @@ EmployeeSelection::~EmployeeSelection() {
     }
 }
 
+QString EmployeeSelection::ranOrError(void (*run)(const QString&, DbQuery&, const SqlParams&),
+                                      const QString& sql, DbQuery& q, const SqlParams& params) {
+    try {
+        run(sql, q, params);
+        return kSuccess;
+    } catch (const DbError& e) {
+        q.close();
+        m_problems << e;
+        return e.text();
+    }
+}
+
 DbConnection& EmployeeSelection::connection() const {
     return m_dm.ADOConnection2;
 }
@@ -47,7 +59,7 @@ QString EmployeeSelection::exec(const QString& sql, const SqlParams& params) {
     SqlParams all = params;
     if (sql.contains(kKey))
         all.append(listParams());
-    return ExecSqlChecked(sql, q, all);
+    return ranOrError(&ExecSql, sql, q, all);
 }
 
 bool EmployeeSelection::ensureTables() {
@@ -63,7 +75,7 @@ bool EmployeeSelection::ensureTables() {
     };
     for (const QString& sql : statements) {
         DbQuery q(connection());
-        if (ExecSqlChecked(sql, q) != kSuccess)
+        if (ranOrError(&ExecSql, sql, q, {}) != kSuccess)
             return false;
     }
     return true;
@@ -147,9 +159,10 @@ bool EmployeeSelection::isUnselected(const QString& bh) {
     DbQuery q(connection());
     SqlParams params = listParams();
     params.append({QStringLiteral(":bh"), bh});
-    if (OpenSqlChecked(QStringLiteral("select count(*) from (") + unselectedSql() +
-                           QStringLiteral(") where bh = :bh"),
-                       q, params) != kSuccess)
+    if (ranOrError(&OpenSql,
+                   QStringLiteral("select count(*) from (") + unselectedSql() +
+                       QStringLiteral(") where bh = :bh"),
+                   q, params) != kSuccess)
         return false;
     return q.asInt(0) > 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DbError.h"
 #include "DbQuery.h"
 
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 class DbConnection;
 class TDataModule1;
@@ -26,7 +29,7 @@ struct SelectionEntry {
 // (or at the latest with the connection).
 //
 // The operations keep the names the batch windows know them by. Statements
-// that fail are shown through the connection's messages.
+// that fail are kept, in order, for the window to show (takeProblems).
 class EmployeeSelection {
 public:
     explicit EmployeeSelection(TDataModule1& dm);
@@ -74,10 +77,19 @@ public:
     DbConnection& connection() const;
     int key() const { return m_key; }
 
+    // The statements' failures since the last call; clears the list.
+    QList<DbError> takeProblems() { return std::exchange(m_problems, {}); }
+
 private:
+    // kSuccess when the statement ran, else the error's text (the error is
+    // kept in the problems).
+    QString ranOrError(void (*run)(const QString&, DbQuery&, const SqlParams&), const QString& sql,
+                       DbQuery& q, const SqlParams& params);
+
     bool ensureTables();
     QString exec(const QString& sql, const SqlParams& params = {});
 
     TDataModule1& m_dm;
     int m_key;
+    QList<DbError> m_problems;
 };

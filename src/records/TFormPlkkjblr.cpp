@@ -6,6 +6,7 @@
 #include "KkjbRecord.h"
 #include "Messages.h"
 #include "RecordEntryBoxes.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ bool TFormPlkkjblr::reset() {
     m_remark->clear();
     m_panel->closeLists();
     if (!m_selection.selection().prepare(true)) {
+        showFailures(services().messages, QStringLiteral("准备职工名单"),
+                     m_selection.selection().takeProblems());
         services().messages.show(QStringLiteral("系统错误!"));
         return false;
     }
@@ -92,7 +95,7 @@ void TFormPlkkjblr::save() {
     try {
         chosen = m_selection.selection().selected();
     } catch (const DbError& e) {
-        messages.show(e.text());
+        messages.show(failureText(QStringLiteral("批量录入扣款加班"), e));
         return;
     }
     if (chosen.isEmpty()) {
@@ -112,10 +115,15 @@ void TFormPlkkjblr::save() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     if (!result.ok) {
+        // A database error is told as every window tells one.
+        const QString message = result.failure
+                                    ? failureText(QStringLiteral("批量录入扣款加班"), *result.failure) +
+                                          QStringLiteral("\r\n") + KkjbBatch::kFailed
+                                    : result.message;
         setStatusText(result.failedBh.isEmpty()
-                          ? result.message
+                          ? message
                           : QStringLiteral("在职工%1处失败，本次没有录入任何记录。").arg(result.failedBh));
-        messages.show(result.message);
+        messages.show(message);
         return;
     }
     setStatusText(KkjbBatch::kSucceeded);

@@ -195,7 +195,7 @@ bool EmployeeSelectionPanel::unselectedHasRows() const {
 void EmployeeSelectionPanel::change(const std::function<void()>& action) {
     {
         WaitCursor wait;
-        action();
+        runShowingErrors(m_messages, QStringLiteral("选择职工"), action);
         openLists();
     }
     emit selectionChanged();

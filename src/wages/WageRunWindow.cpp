@@ -1,6 +1,7 @@
 #include "WageRunWindow.h"
 
 #include "AppState.h"
+#include "CheckedSql.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "EmployeeSelectionPanel.h"
@@ -173,7 +174,8 @@ void WageRunWindow::setPickersFromUnpaidWork() {
     QDate first = QDate::currentDate();
     QDate last = first;
     DbQuery q(m_context.dm.ADOConnection1);
-    if (OpenSqlChecked(QStringLiteral("select count(xh), min(gzrq), max(gzrq) from jjgzl where yxbz = 1"),
+    if (OpenSqlChecked(m_context.services.messages,
+                       QStringLiteral("select count(xh), min(gzrq), max(gzrq) from jjgzl where yxbz = 1"),
                        q) == kSuccess &&
         q.asInt(0) > 0) {
         first = q.asDateTime(1).date();

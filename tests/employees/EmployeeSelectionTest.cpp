@@ -1,5 +1,6 @@
 #include "EmployeeSelection.h"
 #include "EmployeeFixture.h"
+#include "ShowErrors.h"
 #include "TZg.h"
 
 namespace {
@@ -122,6 +123,8 @@ TEST_F(EmployeeSelectionTest, AFailingStepIsReported) {
     dm.ADOConnection1.close();
     QFile::rename(dm.ADOConnection1.path(), dm.ADOConnection1.path() + QStringLiteral(".moved"));
     EXPECT_FALSE(selection.prepare(true));
+    // As the batch window shows them.
+    showFailures(messages, QStringLiteral("准备职工名单"), selection.takeProblems());
     EXPECT_FALSE(messages.shown().isEmpty());
 }
 
