@@ -49,8 +49,9 @@ TEST_F(SqlDialectTest, FragmentsSelectWhatTheySay) {
                {{ids, dialect().idListValue({})}})
             .isEmpty());
 
-    // Chinese by pinyin, digits as numbers, both as a key and row by row.
-    const QStringList chinese{"a9", "a10", "包装", "裁剪", "缝纫"};
+    // Chinese by pinyin, then other text with digits as numbers, both as a
+    // key and row by row.
+    const QStringList chinese{"包装", "裁剪", "缝纫", "a9", "a10"};
     EXPECT_EQ(column(QStringLiteral("select name from t order by ") +
                      dialect().textSortKey(QStringLiteral("name"))),
               chinese);
@@ -58,10 +59,13 @@ TEST_F(SqlDialectTest, FragmentsSelectWhatTheySay) {
         column(QStringLiteral("select name from t order by ") + dialect().textOrder(QStringLiteral("name"))),
         chinese);
 
-    // A number stored as text is not a number.
+    // Numbers are numbers (text the column's type turned into one as well);
+    // null and text are not.
     EXPECT_EQ(column(QStringLiteral("select id from t where ") + dialect().isNumber(QStringLiteral("qty")) +
                      QStringLiteral(" order by id")),
-              (QStringList{"1", "4", "5"}));
+              (QStringList{"1", "2", "4", "5"}));
+    EXPECT_TRUE(column(QStringLiteral("select id from t where ") + dialect().isNumber(QStringLiteral("name")))
+                    .isEmpty());
 
     EXPECT_EQ(
         column(QStringLiteral("select %1 * 10000 + %2 * 100 + %3 from t where id = 1")

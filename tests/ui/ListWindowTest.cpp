@@ -34,10 +34,11 @@ protected:
     ListWindowTest() {
         db.openForSetup(folder.file(QStringLiteral("kit.db")));
         exec("create table dept(code text primary key not null, name text not null)");
-        exec("create table staff(dept text not null references dept(code), name text not null, pay real,"
-             " unique(dept, name))");
+        exec("create table staff(id integer primary key, dept text not null references dept(code),"
+             " name text not null, pay real, unique(dept, name))");
         exec("insert into dept values('A', '甲组'), ('B', '乙组'), ('C', '丙组')");
-        exec("insert into staff values('A', '张三', 10), ('A', '李四', 20), ('B', '王五', 30)");
+        exec("insert into staff(dept, name, pay) values('A', '张三', 10), ('A', '李四', 20), ('B', '王五', "
+             "30)");
     }
 
     void exec(const char* sql) {
