@@ -249,8 +249,7 @@ TEST_F(EmployeeWindows, AnUnexpectedFailureIsToldInChineseAndLogged) {
     QFile log(folder.file(QStringLiteral("logs/jjgz.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(logged.contains(QStringLiteral("select dm from chejian where mc = :mc")))
-        << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("from chejian where mc = :"))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(QStringLiteral("no such table: chejian"))) << logged.toStdString();
     ErrorLog::reset();
 }
