@@ -171,7 +171,7 @@ bool runOnce(const QString& account, const QString& systemDb, const QString& pas
     ExecSql(QStringLiteral("DETACH DATABASE acc"), sys);
 
     {
-        DbConnection bareDb(QStringLiteral("bench_payment_bare"), messages);
+        DbConnection bareDb(QStringLiteral("bench_payment_bare"));
         bareDb.open(bare, password);
         // The page cache the payment run works with, so both ways run on the same engine settings.
         bareDb.useLargeCache();
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     try {
         {
             ConsoleMessages messages;
-            DbConnection db(QStringLiteral("bench_payment_count"), messages);
+            DbConnection db(QStringLiteral("bench_payment_count"));
             db.open(installation.accountFile, password);
             DbQuery q(db);
             OpenSql(QStringLiteral("SELECT (SELECT count(*) FROM zgqk), (SELECT count(*) FROM jjgzl), "

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     TDataModule1 dm(messages, bench::passwordArgument(args));
     try {
         dm.openDatabase(dm.ADOConnection1, args.at(1));
-        DbQuery& q = dm.ADOQueryComm;
+        DbQuery q(dm.ADOConnection1);
         OpenSql(QStringLiteral("select min(gzrq), max(gzrq), count(*) from jjgzl"), q);
         const QString from = argument(args, QStringLiteral("--from"), q.asString(0).left(10));
         const QString to = argument(args, QStringLiteral("--to"), q.asString(1).left(10));

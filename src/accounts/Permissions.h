@@ -20,7 +20,7 @@ public:
     // the permission for operator 1; with regainPermissionWindow operator 1
     // also regains the permission window. Nothing happens when the module is
     // registered already. All or nothing, so that a failure cannot leave a
-    // module registered that nobody may use; errors are shown.
+    // module registered that nobody may use. Throws DbError.
     void registerModule(const QString& actionName, const QString& caption, int actor,
                         bool regainPermissionWindow);
 

@@ -4,12 +4,13 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "Helpers.h"
-#include "Messages.h"
 #include "TDataModule1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -25,10 +26,9 @@ QString resolved(const QString& path) {
 
 } // namespace
 
-TAccount::TAccount(TDataModule1& dm, Messages& messages, QString programFolder)
-    : m_dm(dm), m_messages(messages),
-      m_programFolder(programFolder.isEmpty() ? QDir::currentPath() + QLatin1Char('/')
-                                              : std::move(programFolder)),
+TAccount::TAccount(TDataModule1& dm, QString programFolder)
+    : m_dm(dm), m_programFolder(programFolder.isEmpty() ? QDir::currentPath() + QLatin1Char('/')
+                                                        : std::move(programFolder)),
       m_registry(dm.ADOConnection2) {}
 
 bool TAccount::isProgramFolderAlias(const QString& filepath) {
@@ -60,42 +60,44 @@ bool TAccount::isUsableFileBaseName(const QString& name) {
 }
 
 bool TAccount::New(const QString& sourceDb) {
-    Messages& messages = m_messages;
     if (!QFileInfo(sourceDb).isFile())
         return false;
     // The name becomes a file name; a separator in it would point elsewhere.
     if (!isUsableFileBaseName(fname)) {
-        messages.show(AccountText::kBadName);
+        refuse(AccountText::kBadName);
         return false;
     }
     const QString target = fpath + fname + QStringLiteral(".mdb");
     if (QFileInfo::exists(target)) {
-        messages.show(AccountText::kTargetExists);
+        refuse(AccountText::kTargetExists);
         return false;
     }
     // Copied through the engine, so a source that is open (the current set)
     // still gives a complete, consistent copy; refused when target exists.
     if (!CompactDatabase(m_dm, sourceDb, target)) {
-        messages.show(AccountText::kCopyFailed);
+        refuse(AccountText::kCopyFailed);
         return false;
     }
     DbConnection& other = m_dm.ADOConnection3;
     try {
         m_dm.openDatabase(other, target);
     } catch (const DbError& e) {
-        messages.show(e.text());
+        m_problems << e;
         QFile::remove(target);
         return false;
     }
     // A set that cannot be registered is not kept: its file would only block
     // another attempt under the same name.
-    if (ExecSqlChecked(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
-                                      "values(:name,:filename,:memo,:filepath)"),
-                       m_registry,
-                       {{QStringLiteral(":name"), fname},
-                        {QStringLiteral(":filename"), ffilename},
-                        {QStringLiteral(":memo"), fmemo},
-                        {QStringLiteral(":filepath"), registryFolder(fpath)}}) != kSuccess) {
+    try {
+        ExecSql(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
+                               "values(:name,:filename,:memo,:filepath)"),
+                m_registry,
+                {{QStringLiteral(":name"), fname},
+                 {QStringLiteral(":filename"), ffilename},
+                 {QStringLiteral(":memo"), fmemo},
+                 {QStringLiteral(":filepath"), registryFolder(fpath)}});
+    } catch (const DbError& e) {
+        m_problems << e;
         other.close();
         QFile::remove(target);
         return false;
@@ -136,30 +138,44 @@ void TAccount::prune() {
         {"delete from ygzffb", false},
         {"delete from nygzdmb", false},
     };
-    try {
+    // A refused statement is noted and the next one runs.
+    const auto attempt = [this](const std::function<void()>& statement) {
+        try {
+            statement();
+            return true;
+        } catch (const DbError& e) {
+            m_problems << e;
+            return false;
+        }
+    };
+    attempt([&] {
         // One transaction: a crash leaves the full copy rather than a half-emptied one.
         Transaction transaction(other);
         for (const Table& t : tables)
             if (!t.keep)
-                ExecSqlChecked(QString::fromLatin1(t.sql), q);
+                attempt([&] { ExecSql(QString::fromLatin1(t.sql), q); });
 
-        if (OpenSqlChecked(QStringLiteral("select count(*) from account"), q) == kSuccess) {
+        qint64 accounts = 0;
+        if (attempt([&] {
+                OpenSql(QStringLiteral("select count(*) from account"), q);
+                accounts = q.asInt(0);
+            })) {
             const SqlParams values = {{QStringLiteral(":name"), fname}, {QStringLiteral(":memo"), fmemo}};
-            if (q.asInt(0) != 0)
-                ExecSqlChecked(QStringLiteral("update account set name=:name,[memo]=:memo"), q, values);
-            else
-                ExecSqlChecked(QStringLiteral("insert into account(name,[memo]) values(:name,:memo)"), q,
-                               values);
+            attempt([&] {
+                if (accounts != 0)
+                    ExecSql(QStringLiteral("update account set name=:name,[memo]=:memo"), q, values);
+                else
+                    ExecSql(QStringLiteral("insert into account(name,[memo]) values(:name,:memo)"), q,
+                            values);
+            });
         }
         transaction.commit();
-    } catch (const DbError& e) {
-        m_messages.show(e.text());
-    }
+    });
 }
 
 bool TAccount::Open(const QString& fileName, bool needAdd) {
     if (!QFileInfo(fileName).isFile()) {
-        m_messages.show(AccountText::kOpenMissing);
+        refuse(AccountText::kOpenMissing);
         return false;
     }
     DbConnection& other = m_dm.ADOConnection3;
@@ -167,9 +183,18 @@ bool TAccount::Open(const QString& fileName, bool needAdd) {
     bool opened = false;
     try {
         m_dm.openDatabase(other, fileName);
-        if (OpenSqlChecked(QStringLiteral("select name,[memo] from account"), q) != kSuccess || q.isEmpty()) {
+        // A file without the table account is no account set.
+        bool isAccountSet = false;
+        try {
+            OpenSql(QStringLiteral("select name,[memo] from account"), q);
+            isAccountSet = !q.isEmpty();
+        } catch (const DbBusyError&) {
+            throw;
+        } catch (const DbError&) {
+        }
+        if (!isAccountSet) {
             other.close();
-            m_messages.show(AccountText::kOpenNotAccount);
+            refuse(AccountText::kOpenNotAccount);
             return false;
         }
         const QString name = q.asString(QStringLiteral("name"));
@@ -179,10 +204,12 @@ bool TAccount::Open(const QString& fileName, bool needAdd) {
         fname = name;
     } catch (const DbBusyError& e) {
         // Sound but held by another program: nothing wrong with the file.
-        m_messages.show(e.text());
+        m_problems << e;
     } catch (const DbError& e) {
-        m_messages.show(AccountText::kOpenFailedPrefix + e.text() + QLatin1Char('\n') +
-                        AccountText::kOpenFailedSuffix);
+        DbError failed(AccountText::kOpenFailedPrefix + e.text() + QLatin1Char('\n') +
+                       AccountText::kOpenFailedSuffix);
+        failed.setSource(e.statement(), e.parameterNames(), e.engineText());
+        m_problems << failed;
     }
     other.close();
     return opened;
@@ -204,40 +231,58 @@ bool TAccount::registerFile(const QString& fileName, const QString& name, const 
                << qMakePair(QStringLiteral(":dotbackslash"), QVariant(kDotBackslash));
     }
     sql += QLatin1Char(')');
-    if (OpenSqlChecked(sql, m_registry, params) != kSuccess)
-        return false;
-    const bool known = m_registry.asInt(0) != 0;
-    m_registry.close();
-    if (known)
+    try {
+        OpenSql(sql, m_registry, params);
+        const bool known = m_registry.asInt(0) != 0;
+        m_registry.close();
+        if (known)
+            return true;
+        // Names are unique in the registry: a copy of a registered set (a
+        // backup, say) cannot be registered beside it under the same name.
+        OpenSql(QStringLiteral("select count(*) from zt where name=:name"), m_registry,
+                {{QStringLiteral(":name"), name}});
+        const bool nameTaken = m_registry.asInt(0) != 0;
+        m_registry.close();
+        if (nameTaken) {
+            refuse(AccountText::kOpenDuplicateName.arg(name));
+            return false;
+        }
+        ExecSql(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
+                               "values(:name,:filename,:memo,:filepath)"),
+                m_registry,
+                {{QStringLiteral(":name"), name},
+                 {QStringLiteral(":filename"), file},
+                 {QStringLiteral(":memo"), memo},
+                 {QStringLiteral(":filepath"), registryFolder(folder)}});
         return true;
-    // Names are unique in the registry: a copy of a registered set (a backup,
-    // say) cannot be registered beside it under the same name.
-    if (OpenSqlChecked(QStringLiteral("select count(*) from zt where name=:name"), m_registry,
-                       {{QStringLiteral(":name"), name}}) != kSuccess)
-        return false;
-    const bool nameTaken = m_registry.asInt(0) != 0;
-    m_registry.close();
-    if (nameTaken) {
-        m_messages.show(AccountText::kOpenDuplicateName.arg(name));
+    } catch (const DbError& e) {
+        m_registry.close();
+        m_problems << e;
         return false;
     }
-    return ExecSqlChecked(QStringLiteral("insert into zt(name,filename,[memo],filepath) "
-                                         "values(:name,:filename,:memo,:filepath)"),
-                          m_registry,
-                          {{QStringLiteral(":name"), name},
-                           {QStringLiteral(":filename"), file},
-                           {QStringLiteral(":memo"), memo},
-                           {QStringLiteral(":filepath"), registryFolder(folder)}}) == kSuccess;
+}
+
+bool TAccount::registry(const QString& sql, const SqlParams& params, bool read) {
+    try {
+        if (read)
+            OpenSql(sql, m_registry, params);
+        else
+            ExecSql(sql, m_registry, params);
+        return true;
+    } catch (const DbError& e) {
+        m_registry.close();
+        m_problems << e;
+        return false;
+    }
 }
 
 void TAccount::Del() {
-    ExecSqlChecked(QStringLiteral("delete from zt where name=:name"), m_registry,
-                   {{QStringLiteral(":name"), fname}});
+    registry(QStringLiteral("delete from zt where name=:name"), {{QStringLiteral(":name"), fname}}, false);
 }
 
 void TAccount::GetAccountList() {
     fAccountList.clear();
-    if (OpenSqlChecked(QStringLiteral("select name from zt"), m_registry) != kSuccess)
+    if (!registry(QStringLiteral("select name from zt")))
         return;
     for (m_registry.first(); !m_registry.eof(); m_registry.next())
         fAccountList << m_registry.asString(0);
@@ -246,8 +291,8 @@ void TAccount::GetAccountList() {
 
 QString TAccount::GetAccountName(const QString& fileName) {
     QString name;
-    if (OpenSqlChecked(QStringLiteral("select name from zt where filename=:filename"), m_registry,
-                       {{QStringLiteral(":filename"), fileName}}) == kSuccess &&
+    if (registry(QStringLiteral("select name from zt where filename=:filename"),
+                 {{QStringLiteral(":filename"), fileName}}) &&
         m_registry.recordCount() == 1)
         name = m_registry.asString(0);
     m_registry.close();
@@ -256,8 +301,8 @@ QString TAccount::GetAccountName(const QString& fileName) {
 
 QString TAccount::GetAccountFileName() {
     QString file;
-    if (OpenSqlChecked(QStringLiteral("select filename from zt where name=:name"), m_registry,
-                       {{QStringLiteral(":name"), fname}}) == kSuccess &&
+    if (registry(QStringLiteral("select filename from zt where name=:name"),
+                 {{QStringLiteral(":name"), fname}}) &&
         m_registry.recordCount() == 1)
         file = m_registry.asString(0);
     m_registry.close();
@@ -281,8 +326,8 @@ AccountRepairResult RepairAccountSet(TDataModule1& dm, const QString& path, cons
 }
 
 bool TAccount::IsRegistered(const QString& name, QString* path) {
-    const bool found = OpenSqlChecked(QStringLiteral("select filename,filepath from zt where name=:name"),
-                                      m_registry, {{QStringLiteral(":name"), name}}) == kSuccess &&
+    const bool found = registry(QStringLiteral("select filename,filepath from zt where name=:name"),
+                                {{QStringLiteral(":name"), name}}) &&
                        m_registry.recordCount() == 1;
     if (found && path != nullptr)
         *path = registeredPath(m_registry.asString(QStringLiteral("filepath")),

@@ -1,26 +1,30 @@
 #pragma once
 
+#include "DbError.h"
 #include "DbQuery.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-class Messages;
+#include <utility>
+
 class TDataModule1;
 
 // The registry of account sets (table zt of the system database) and the
 // account-set files it points at: creating a set from another one, opening
 // and registering a file, removing a registration. Created for one operation
 // and dropped after it. Registry statements run on a query of its own on
-// ADOConnection2, statements in another account database on ADOConnection3;
-// database errors are shown by the checked wrappers and the operation goes on
-// with its next statement.
+// ADOConnection2, statements in another account database on ADOConnection3.
+// It shows nothing: a refusal or a database error is kept in problems(), in
+// the order it happened, and the operation goes on with its next statement;
+// the window shows the problems afterwards.
 class TAccount {
 public:
     // programFolder resolves registry rows that name the program folder by
     // its short form; empty means the current folder, which start-up makes
     // the program folder.
-    TAccount(TDataModule1& dm, Messages& messages, QString programFolder = {});
+    explicit TAccount(TDataModule1& dm, QString programFolder = {});
 
     QString fname;     // account set name; for a new set also its file's base name
     QString ffilename; // file name of the database
@@ -71,15 +75,23 @@ public:
     // Characters a file name cannot hold on the desktops the files travel to.
     static bool isUsableFileBaseName(const QString& name);
 
+    // What the operations since the last call have to tell the user, in
+    // order: refusals with their Chinese texts and database errors. Clears
+    // the list.
+    QList<DbError> takeProblems() { return std::exchange(m_problems, {}); }
+
 private:
+    void refuse(const QString& text) { m_problems << DbError(text); }
     void prune();
+    // Runs a registry statement; a failure is noted in the problems.
+    bool registry(const QString& sql, const SqlParams& params = {}, bool read = true);
     bool registerFile(const QString& fileName, const QString& name, const QString& memo);
     // The registry's "位置" for a folder: "./" for the program folder, else
     // the absolute folder ending in "/".
     QString registryFolder(const QString& folder) const;
 
     TDataModule1& m_dm;
-    Messages& m_messages;
+    QList<DbError> m_problems;
     QString m_programFolder;
     DbQuery m_registry;
 };

@@ -5,6 +5,7 @@
 #include "FieldBinder.h"
 #include "Messages.h"
 #include "PermissionBook.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "TableModel.h"
 
@@ -41,7 +42,7 @@ TFormEmp::TFormEmp(WindowContext& context, QWidget* parent)
         for (q.first(); !q.eof(); q.next())
             departments.append({q.value(0), q.asString(1)});
     } catch (const DbError& e) {
-        services().messages.show(e.text());
+        services().messages.show(failureText(QStringLiteral("操作员维护"), e));
     }
     auto* department = new QComboBox(this);
     department->setObjectName(QStringLiteral("ComboBumen"));

@@ -2,6 +2,7 @@
 
 #include "EnterMovesFocus.h"
 #include "Messages.h"
+#include "ShowErrors.h"
 #include "TAccount.h"
 #include "TDataModule1.h"
 
@@ -121,14 +122,19 @@ void TFormNewAccount::showEvent(QShowEvent* event) {
 void TFormNewAccount::createAccountSet() {
     Messages& messages = m_services.messages;
     const QString name = m_name->text();
-    TAccount registry(m_dm, messages, m_programFolder);
-    if (registry.IsRegistered(name)) {
+    const QString doing = QStringLiteral("新建帐套");
+    TAccount registry(m_dm, m_programFolder);
+    const bool nameTaken = registry.IsRegistered(name);
+    showFailures(messages, doing, registry.takeProblems());
+    if (nameTaken) {
         messages.show(QStringLiteral("帐套名称重复,请重新录入帐套名称！"));
         m_name->setFocus();
         return;
     }
     QString source;
-    if (!registry.IsRegistered(m_source->text(), &source)) {
+    const bool sourceFound = registry.IsRegistered(m_source->text(), &source);
+    showFailures(messages, doing, registry.takeProblems());
+    if (!sourceFound) {
         messages.show(QStringLiteral("找不到源帐套,无法创建帐套！"));
         return;
     }
@@ -147,7 +153,7 @@ void TFormNewAccount::createAccountSet() {
         m_name->setFocus();
         return;
     }
-    TAccount account(m_dm, m_services.messages, m_programFolder);
+    TAccount account(m_dm, m_programFolder);
     account.fname = name;
     account.ffilename = name + QStringLiteral(".mdb");
     account.fpath = m_programFolder;
@@ -162,7 +168,9 @@ void TFormNewAccount::createAccountSet() {
     account.fKeepJsgz = m_keep[Jsgz]->isChecked();
     account.fKeepKkjb = m_keep[Kkjb]->isChecked();
     account.fKeepKqgz = m_keep[Kqgz]->isChecked();
-    if (account.New(source))
+    const bool made = account.New(source);
+    showFailures(messages, doing, account.takeProblems());
+    if (made)
         accept();
     else
         reject();

@@ -218,8 +218,9 @@ void TFormOpenAccount::openOtherAccountSet() {
                                                          m_state.programFolder, FileFilters::kAccountFiles);
     if (file.isEmpty())
         return;
-    TAccount account(m_dm, m_services.messages, m_state.programFolder);
+    TAccount account(m_dm, m_state.programFolder);
     account.Open(file, true);
+    showFailures(m_services.messages, QStringLiteral("打开帐套"), account.takeProblems());
     reload();
     selectFile(file);
 }
@@ -227,9 +228,10 @@ void TFormOpenAccount::openOtherAccountSet() {
 void TFormOpenAccount::deleteAccountSet() {
     if (m_grid->currentRow() < 0)
         return;
-    TAccount account(m_dm, m_services.messages, m_state.programFolder);
+    TAccount account(m_dm, m_state.programFolder);
     account.fname = m_grid->currentValue(QStringLiteral("name")).toString();
     account.Del();
+    showFailures(m_services.messages, QStringLiteral("删除帐套"), account.takeProblems());
     reload();
 }
 

@@ -5,6 +5,7 @@
 #include "EnterMovesFocus.h"
 #include "Messages.h"
 #include "OperatorDirectory.h"
+#include "ShowErrors.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -88,7 +89,7 @@ void TFormPass::confirm() {
     try {
         stored = OperatorDirectory(m_context.dm).setPassword(m_context.state.operatorCode, password);
     } catch (const DbError& e) {
-        messages.show(e.text());
+        messages.show(failureText(QStringLiteral("修改密码"), e));
     }
     if (!stored) {
         messages.show(QStringLiteral("修改失败!"));

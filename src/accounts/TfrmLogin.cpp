@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "OperatorDirectory.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 #include "UiServices.h"
 
@@ -182,7 +183,7 @@ void TfrmLogin::fillDepartments(const QString& preselect) {
     try {
         m_comboDep->addItems(OperatorDirectory(m_dm).departments());
     } catch (const DbError& e) {
-        m_ui.messages.error(e.text());
+        m_ui.messages.error(failureText(QStringLiteral("登录"), e));
     }
     m_comboDep->setCurrentIndex(positionIn(preselect, m_comboDep->count()));
 }
@@ -192,7 +193,7 @@ void TfrmLogin::fillOperators(const QString& department) {
     try {
         m_comboName->addItems(OperatorDirectory(m_dm).operatorsOf(department));
     } catch (const DbError& e) {
-        m_ui.messages.error(e.text());
+        m_ui.messages.error(failureText(QStringLiteral("登录"), e));
     }
     m_comboName->setCurrentIndex(-1);
 }
@@ -232,7 +233,7 @@ void TfrmLogin::onOk() {
     try {
         signedIn = OperatorDirectory(m_dm).signIn(m_comboName->itemText(chosen), m_editPassword->text());
     } catch (const DbError& e) {
-        m_ui.messages.error(e.text());
+        m_ui.messages.error(failureText(QStringLiteral("登录"), e));
         return;
     }
     if (!signedIn) {

@@ -22,7 +22,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     PrepareApplication(app);
     const QStringList args = app.arguments();
     auto option = [&](const QString& name) {
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(home);
 
     WidgetMessages messages;
+    app.presentFailuresThrough(&messages);
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     QString password;
     if (!LoadConfiguration(state, messages, &password))
         return 1;
+    PrepareErrorLog(home, password);
     TDataModule1 dm(messages, password);
     try {
         // The work tables of batch windows and reviews live in the system database.

@@ -84,7 +84,7 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
         return nullptr;
     } catch (const DbError&) {
         messages.show(QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"));
-        RepairDatabase(dm, systemDb);
+        messages.show(RepairDatabase(dm, systemDb));
         try {
             // The repaired file is used at once when it opens now.
             dm.openDatabase(dm.ADOConnection2, systemDb);

@@ -14,6 +14,7 @@
 #include "NavigationBar.h"
 #include "Permissions.h"
 #include "Shell.h"
+#include "ShowErrors.h"
 #include "StartUp.h"
 #include "TCompany.h"
 #include "TDataModule1.h"
@@ -410,9 +411,14 @@ void TFormMain::applySignedInOperator() {
     // module its items are still offered to everybody; from the next start
     // only to operators holding it.
     Permissions permissions(m_dm, m_state.operatorCode);
-    permissions.registerModule(QStringLiteral("ActionPlkkjblr"), QStringLiteral("批量扣款加班录入"), 1,
-                               false);
-    permissions.registerModule(QStringLiteral("ActionGzbCx"), QStringLiteral("工资表查询"), 2, true);
+    const QString registering = QStringLiteral("登记新的功能模块");
+    runShowingErrors(m_services.messages, registering, [&] {
+        permissions.registerModule(QStringLiteral("ActionPlkkjblr"), QStringLiteral("批量扣款加班录入"), 1,
+                                   false);
+    });
+    runShowingErrors(m_services.messages, registering, [&] {
+        permissions.registerModule(QStringLiteral("ActionGzbCx"), QStringLiteral("工资表查询"), 2, true);
+    });
     gateNavigation();
 }
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         std::printf("jjgz %s\n", qPrintable(ProgramVersion()));
         return 0;
     }
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     PrepareApplication(app);
 
     const QStringList args = app.arguments();
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder);
 
     WidgetMessages messages;
+    app.presentFailuresThrough(&messages);
+    PrepareErrorLog(folder, QString());
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<StartedProgram> program = StartUp(folder, messages, windows);
     if (!program)
         return 0;
+    PrepareErrorLog(folder, program->dm->databasePassword());
 
     WindowCatalogue catalogue;
     registerProgramWindows(catalogue);

@@ -3,7 +3,6 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "Helpers.h"
-#include "Messages.h"
 #include "TDataModule1.h"
 
 #include <QFile>
@@ -16,7 +15,7 @@ Result repair(TDataModule1& dm, const QString& path, const QString& temp) {
         return Result::FileMissing;
     QFile::remove(temp);
     dm.closeAll();
-    DbConnection held(QStringLiteral("repair-%1").arg(quintptr(&dm)), dm.messages());
+    DbConnection held(QStringLiteral("repair-%1").arg(quintptr(&dm)));
     try {
         held.open(path, dm.databasePassword());
         held.takeExclusiveUse();
@@ -59,25 +58,20 @@ QString inUseText(const QString& path) {
 
 } // namespace DatabaseRepair
 
-void RepairDatabase(TDataModule1& dm, const QString& path) {
-    Messages& messages = dm.messages();
+QString RepairDatabase(TDataModule1& dm, const QString& path) {
     const QString temp = QFileInfo(path).absolutePath() + QStringLiteral("/temp985320981.mdb");
     switch (DatabaseRepair::repair(dm, path, temp)) {
     case DatabaseRepair::Result::FileMissing:
-        messages.show(QStringLiteral("没有发现帐套文件!"));
-        return;
+        return QStringLiteral("没有发现帐套文件!");
     case DatabaseRepair::Result::InUse:
-        messages.show(DatabaseRepair::inUseText(path));
-        return;
+        return DatabaseRepair::inUseText(path);
     case DatabaseRepair::Result::CompactFailed:
-        messages.show(QStringLiteral("修复操作失败"));
-        return;
+        return QStringLiteral("修复操作失败");
     case DatabaseRepair::Result::CopyFailed:
     case DatabaseRepair::Result::ReplaceFailed:
-        messages.show(QStringLiteral("修复操作失败！"));
-        return;
+        return QStringLiteral("修复操作失败！");
     case DatabaseRepair::Result::Done:
-        messages.show(QStringLiteral("修复操作成功！"));
-        return;
+        break;
     }
+    return QStringLiteral("修复操作成功！");
 }

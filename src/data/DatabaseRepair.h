@@ -30,5 +30,6 @@ QString inUseText(const QString& path);
 } // namespace DatabaseRepair
 
 // Repairs a database in place, keeping a pre-repair copy in the current
-// folder; reports the outcome through the data module's messages.
-void RepairDatabase(TDataModule1& dm, const QString& path);
+// folder. Returns the text that tells the user the outcome, for the caller
+// to show.
+QString RepairDatabase(TDataModule1& dm, const QString& path);

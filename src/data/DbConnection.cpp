@@ -25,7 +25,11 @@ namespace {
 [[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error) {
     if (isBusyError(error))
         throw DbBusyError(DbErrorText::inUse(db.databaseName()));
-    throw DbError(isReadOnlyError(error) ? DbErrorText::readOnly() : error.text());
+    if (isReadOnlyError(error))
+        throw DbError(DbErrorText::readOnly());
+    DbError failure(error.text());
+    failure.setUntranslated();
+    throw failure;
 }
 
 QString pragmaValue(QSqlDatabase& db, const QString& statement) {
@@ -44,8 +48,8 @@ void run(QSqlDatabase db, const QString& statement) {
 
 } // namespace
 
-DbConnection::DbConnection(QString name, Messages& messages)
-    : m_name(std::move(name)), m_messages(messages), m_dialect(std::make_unique<SqliteDialect>()) {}
+DbConnection::DbConnection(QString name)
+    : m_name(std::move(name)), m_dialect(std::make_unique<SqliteDialect>()) {}
 
 DbConnection::~DbConnection() {
     close();
@@ -72,7 +76,9 @@ void DbConnection::open(const QString& path, const QString& password) {
             if (SchemaUpgrade::needed(*this, *m_steps)) {
                 // The upgrade must be the file's only user, this connection included.
                 close();
-                SchemaUpgrade::upgrade(path, password, *m_steps, m_messages);
+                const QString notice = SchemaUpgrade::upgrade(path, password, *m_steps);
+                if (m_upgraded && !notice.isEmpty())
+                    m_upgraded(notice);
                 openChecked(path, password);
             }
         } catch (const DbError&) {
@@ -196,7 +202,9 @@ bool DbConnection::isWritable() {
         return true;
     if (isReadOnlyError(error))
         return false;
-    throwDbError(error, error.text());
+    DbError failure(error.text());
+    failure.setUntranslated();
+    throwDbError(error, failure);
 }
 
 void DbConnection::replaceContentWith(const QString& source) {

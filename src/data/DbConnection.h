@@ -4,9 +4,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class Messages;
 class SqlDialect;
 class SchemaSteps;
 struct sqlite3;
@@ -20,7 +20,7 @@ struct sqlite3;
 // closed and reopened.
 class DbConnection {
 public:
-    DbConnection(QString name, Messages& messages);
+    explicit DbConnection(QString name);
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -32,8 +32,14 @@ public:
     void open(const QString& path, const QString& password);
     // From now on open() and reopening bring a file of an older structure up
     // to the newest version of `steps` and refuse a newer one. `steps` must
-    // outlive the connection; nullptr turns this off.
-    void keepUpToDate(const SchemaSteps* steps) { m_steps = steps; }
+    // outlive the connection; nullptr turns this off. After an upgrade,
+    // `upgraded` receives the text that tells where the safety copy lies;
+    // the connection itself tells nobody.
+    using UpgradeNotice = std::function<void(const QString& text)>;
+    void keepUpToDate(const SchemaSteps* steps, UpgradeNotice upgraded = {}) {
+        m_steps = steps;
+        m_upgraded = std::move(upgraded);
+    }
     // Opens `path` for the installation tool, which creates files: no
     // password check, and the file is created when missing.
     void openForSetup(const QString& path);
@@ -46,7 +52,6 @@ public:
     const QString& path() const { return m_path; }
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
-    Messages& messages() const { return m_messages; }
     // What this connection's engine says differently from the others.
     const SqlDialect& dialect() const { return *m_dialect; }
 
@@ -101,9 +106,9 @@ private:
     QString m_name;
     QString m_path;
     QString m_password;
-    Messages& m_messages;
     std::unique_ptr<SqlDialect> m_dialect;
     const SchemaSteps* m_steps = nullptr;
+    UpgradeNotice m_upgraded;
     bool m_reopenable = false;
     bool m_inTransaction = false;
 };

@@ -32,9 +32,19 @@ void throwDbError(const QSqlError& error, const QString& text) {
     throwDbError(error, DbError(text));
 }
 
+void DbError::setSource(const QString& statement, const QStringList& parameterNames,
+                        const QString& engineText) {
+    m_statement = statement;
+    m_parameterNames = parameterNames;
+    m_engineText = engineText;
+}
+
 void throwDbError(const QSqlError& error, const DbError& translated) {
-    if (isBusyError(error))
-        throw DbBusyError(translated.text());
+    if (isBusyError(error)) {
+        DbBusyError busy(translated.text());
+        busy.setSource(translated.statement(), translated.parameterNames(), translated.engineText());
+        throw busy;
+    }
     throw translated;
 }
 

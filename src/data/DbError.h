@@ -2,11 +2,14 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // An error raised by the database engine, carrying the text shown to the user.
 // The unchecked statement wrappers let it reach the caller; the checked ones
-// catch it and report its text.
+// (window code only) catch it and present it. A failure that no Chinese text
+// describes carries the engine's own words; windows then show what was being
+// done instead and leave the details to the error log.
 class DbError : public std::runtime_error {
 public:
     // The kinds of failure callers act on; everything else is Other.
@@ -23,10 +26,26 @@ public:
     // The other table of a RelatedRecordRequired or RelatedRecordsExist failure.
     const QString& table() const { return m_table; }
 
+    // True when text() is the engine's own message, for which no Chinese
+    // text exists: never shown to a user, only written to the log.
+    bool isUntranslated() const { return m_untranslated; }
+    void setUntranslated(bool untranslated = true) { m_untranslated = untranslated; }
+
+    // Where the failure came from, for the log only: the statement, the names
+    // of its bound parameters (never their values) and the engine's words.
+    const QString& statement() const { return m_statement; }
+    const QStringList& parameterNames() const { return m_parameterNames; }
+    const QString& engineText() const { return m_engineText; }
+    void setSource(const QString& statement, const QStringList& parameterNames, const QString& engineText);
+
 private:
     QString m_text;
     Kind m_kind;
     QString m_table;
+    bool m_untranslated = false;
+    QString m_statement;
+    QStringList m_parameterNames;
+    QString m_engineText;
 };
 
 // The file is held by another program (or another connection) longer than
@@ -44,7 +63,8 @@ bool isBusyError(const QSqlError& error);
 bool isReadOnlyError(const QSqlError& error);
 // Throws DbBusyError for a busy or locked file, else DbError, with `text`.
 [[noreturn]] void throwDbError(const QSqlError& error, const QString& text);
-// The same for an error already translated for the user, keeping its kind.
+// The same for an error already translated for the user, keeping its kind
+// and its source.
 [[noreturn]] void throwDbError(const QSqlError& error, const DbError& translated);
 
 // The texts the rest of the program recognises in engine errors.

@@ -3,7 +3,6 @@
 #include "DateText.h"
 #include "DbConnection.h"
 #include "DbError.h"
-#include "Messages.h"
 #include "SqlErrorTranslator.h"
 
 #include <QSqlQuery>
@@ -162,14 +161,6 @@ QDateTime DbQuery::asDateTime(int column) const {
     return v.isNull() ? QDateTime() : DateText::toDateTime(v.toString());
 }
 
-namespace {
-
-QString errorResult(const DbError& e) {
-    return e.text() + QStringLiteral("\r\n错误");
-}
-
-} // namespace
-
 void OpenSql(const QString& sql, DbQuery& query, const SqlParams& params) {
     query.close();
     query.setSql(sql);
@@ -182,30 +173,4 @@ void ExecSql(const QString& sql, DbQuery& query, const SqlParams& params) {
     query.setSql(sql);
     query.setParams(params);
     query.exec();
-}
-
-QString OpenSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params) {
-    try {
-        OpenSql(sql, query, params);
-        return kSuccess;
-    } catch (const DbError& e) {
-        query.close();
-        const QString result = errorResult(e);
-        Messages& messages = query.connection().messages();
-        messages.show(result);
-        messages.show(sql);
-        return result;
-    }
-}
-
-QString ExecSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params) {
-    try {
-        ExecSql(sql, query, params);
-        return kSuccess;
-    } catch (const DbError& e) {
-        query.close();
-        const QString result = errorResult(e) + QStringLiteral("\r\n") + sql;
-        query.connection().messages().show(result);
-        return result;
-    }
 }

@@ -90,15 +90,13 @@ private:
     qint64 m_lastInsertId = 0;
 };
 
-// The four statement wrappers. The checked ones return exactly "Success" when
-// the statement ran; otherwise they show the error and return its text. The
-// unchecked ones let DbError reach the caller. Every value reaches the engine
-// as a bound parameter.
-QString OpenSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params = {});
+// The statement wrappers: they let DbError reach the caller. Every value
+// reaches the engine as a bound parameter. The checked ones, which show the
+// failure, belong to the windows (CheckedSql.h in the UI kit).
 void OpenSql(const QString& sql, DbQuery& query, const SqlParams& params = {});
-QString ExecSqlChecked(const QString& sql, DbQuery& query, const SqlParams& params = {});
 void ExecSql(const QString& sql, DbQuery& query, const SqlParams& params = {});
 
+// What the checked wrappers return when the statement ran.
 inline const QString kSuccess = QStringLiteral("Success");
 
 // A table or column name as an SQL identifier: in double quotes, inner quotes

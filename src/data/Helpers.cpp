@@ -21,13 +21,12 @@ bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString&
     bool numeric = false;
     const qint64 code = operatorCode.toLongLong(&numeric);
     const QVariant empid = numeric ? QVariant(code) : QVariant(operatorCode);
-    DbQuery& q = dm.ADOQueryComm;
-    OpenSqlChecked(
-        QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
-        {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
+    DbQuery q(dm.ADOConnection1);
+    OpenSql(QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
+            {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
     bool allowed = q.asInt(0) == 1;
-    OpenSqlChecked(QStringLiteral("select count(*) from modules where ActionName=:action"), q,
-                   {{QStringLiteral(":action"), actionName}});
+    OpenSql(QStringLiteral("select count(*) from modules where ActionName=:action"), q,
+            {{QStringLiteral(":action"), actionName}});
     if (q.asInt(0) == 0)
         allowed = true;
     q.close();
@@ -98,7 +97,7 @@ bool CompactDatabase(TDataModule1& dm, const QString& source, const QString& tar
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     try {
-        DbConnection connection(QStringLiteral("compact-%1").arg(quintptr(&dm)), dm.messages());
+        DbConnection connection(QStringLiteral("compact-%1").arg(quintptr(&dm)));
         connection.open(source, dm.databasePassword());
         VacuumInto(connection, partial);
         connection.close();
@@ -152,7 +151,7 @@ QString PreUpgradeCopyPath(const QString& path) {
 
 bool DatabaseIsSound(TDataModule1& dm, const QString& path) {
     try {
-        DbConnection connection(QStringLiteral("verify-%1").arg(quintptr(&dm)), dm.messages());
+        DbConnection connection(QStringLiteral("verify-%1").arg(quintptr(&dm)));
         connection.open(path, dm.databasePassword());
         DbQuery q(connection);
         OpenSql(QStringLiteral("PRAGMA integrity_check"), q);

@@ -3,7 +3,6 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Helpers.h"
-#include "Messages.h"
 #include "SchemaSteps.h"
 
 #include <QFile>
@@ -103,23 +102,23 @@ bool needed(DbConnection& connection, const SchemaSteps& steps) {
     return file->version < steps.newest(file->kind);
 }
 
-void upgrade(const QString& path, const QString& password, const SchemaSteps& steps, Messages& messages) {
-    DbConnection connection(QStringLiteral("schema-upgrade"), messages);
+QString upgrade(const QString& path, const QString& password, const SchemaSteps& steps) {
+    DbConnection connection(QStringLiteral("schema-upgrade"));
     connection.open(path, password);
     std::optional<FileVersion> file = read(connection);
     if (!file)
-        return;
+        return {};
     takeExclusiveUse(connection, file->kind);
     // Read again under the lock: another program may have upgraded the file
     // in the meantime.
     file = read(connection);
     if (!file)
-        return;
+        return {};
     const int newest = steps.newest(file->kind);
     if (file->version > newest)
         refuseNewer(*file, path);
     if (file->version == newest)
-        return;
+        return {};
 
     const QString copy = PreUpgradeCopyPath(path);
     keepSafetyCopy(connection, file->kind, copy);
@@ -136,10 +135,9 @@ void upgrade(const QString& path, const QString& password, const SchemaSteps& st
                                  e.text() + QStringLiteral("\n升级前备份: ") + copy);
     }
     connection.close();
-    messages.information(
-        fileWord(file->kind) +
-        QStringLiteral("已从版本%1升级到版本%2。\n升级前的文件保存在: ").arg(file->version).arg(newest) +
-        copy);
+    return fileWord(file->kind) +
+           QStringLiteral("已从版本%1升级到版本%2。\n升级前的文件保存在: ").arg(file->version).arg(newest) +
+           copy;
 }
 
 void runSteps(DbConnection& connection, Schema::Kind kind, const SchemaSteps& steps, int from) {

@@ -8,7 +8,6 @@
 #include <optional>
 
 class DbConnection;
-class Messages;
 class SchemaSteps;
 
 // A file that cannot be brought to the structure this program works with: it
@@ -39,10 +38,11 @@ std::optional<FileVersion> read(DbConnection& connection);
 bool needed(DbConnection& connection, const SchemaSteps& steps);
 
 // Upgrades the file at `path` on a connection of its own, which must be the
-// only one using the file; the caller's connections to it are closed. Tells
-// the user through `messages` where the safety copy lies. Throws
-// SchemaUpgradeError, leaving the file as it was.
-void upgrade(const QString& path, const QString& password, const SchemaSteps& steps, Messages& messages);
+// only one using the file; the caller's connections to it are closed.
+// Returns the text that tells the user where the safety copy lies, empty when
+// nothing was to be done. Throws SchemaUpgradeError, leaving the file as it
+// was.
+QString upgrade(const QString& path, const QString& password, const SchemaSteps& steps);
 
 // Runs the steps of `kind` that follow version `from` and stamps the newest
 // version, inside the caller's transaction. Throws DbError naming the step.

@@ -116,10 +116,25 @@ std::optional<DbError> foreignKeyError(DbConnection& connection, const QString& 
     return result;
 }
 
-} // namespace
+// A message our own triggers raise (RAISE(ABORT, '...')) is written in
+// Chinese for the user; the engine's own messages are English.
+bool isOwnText(const QString& engine) {
+    for (const QChar c : engine)
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    return false;
+}
 
-DbError translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
-                          const QSqlError& error) {
+DbError untranslated(const QString& engine) {
+    if (isOwnText(engine))
+        return DbError(engine);
+    DbError error(engine);
+    error.setUntranslated();
+    return error;
+}
+
+DbError translate(DbConnection& connection, const QString& sql, const SqlParams& params,
+                  const QSqlError& error) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (isBusyError(error))
         return DbError(DbErrorText::inUse(connection.path()));
@@ -145,10 +160,22 @@ DbError translateSqlError(DbConnection& connection, const QString& sql, const Sq
             return DbError(DbErrorText::zeroLengthString(m.captured(1)));
         if (const auto m = column.match(engine); m.hasMatch())
             return DbError(DbErrorText::valueNotAllowed(m.captured(1)));
-        return DbError(engine);
+        return untranslated(engine);
     }
     if (engine.startsWith(QStringLiteral("FOREIGN KEY constraint failed")))
         if (auto failure = foreignKeyError(connection, sql, params))
             return *failure;
-    return DbError(engine);
+    return untranslated(engine);
+}
+
+} // namespace
+
+DbError translateSqlError(DbConnection& connection, const QString& sql, const SqlParams& params,
+                          const QSqlError& error) {
+    DbError translated = translate(connection, sql, params, error);
+    QStringList names;
+    for (const auto& param : params)
+        names << param.first;
+    translated.setSource(sql, names, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    return translated;
 }

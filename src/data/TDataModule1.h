@@ -8,26 +8,26 @@
 
 class Messages;
 
-// The one data module: the three connections and the general-purpose queries
-// every window and domain class works through. Created once at start-up and
-// passed by reference; tests make their own over a temporary program folder.
+// The one data module: the three connections every window and domain class
+// works through. Created once at start-up and passed by reference; tests make
+// their own over a temporary program folder. It shows nothing to the user
+// but one thing: when a file it opens (or reopens, after a restore put an
+// older file in place) is brought up to date, `upgradeNotices` is told where
+// the safety copy lies, as no window may be there to tell it.
 class TDataModule1 {
 public:
     // `steps` upgrade files of an older structure as the connections open
     // them; tests give their own.
-    TDataModule1(Messages& messages, QString databasePassword, SchemaSteps steps = SchemaSteps::program());
+    TDataModule1(Messages& upgradeNotices, QString databasePassword,
+                 SchemaSteps steps = SchemaSteps::program());
     TDataModule1(const TDataModule1&) = delete;
     TDataModule1& operator=(const TDataModule1&) = delete;
 
-    Messages& messages() const { return m_messages; }
     const QString& databasePassword() const { return m_password; }
 
     DbConnection ADOConnection1; // current account database
     DbConnection ADOConnection2; // system database db.mdb
     DbConnection ADOConnection3; // another account database
-
-    DbQuery ADOQueryComm;  // on the account database
-    DbQuery ADOQueryComm2; // on the system database
 
     // Closes `connection` and opens `path` on it, upgrading a file of an older
     // structure. Throws DbError, or SchemaUpgradeError for a file that is
@@ -36,7 +36,6 @@ public:
     void closeAll();
 
 private:
-    Messages& m_messages;
     QString m_password;
     SchemaSteps m_steps;
 };

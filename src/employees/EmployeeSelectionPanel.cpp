@@ -196,7 +196,7 @@ void EmployeeSelectionPanel::change(const std::function<void()>& action) {
     {
         WaitCursor wait;
         // A change the database refuses is said; the lists show what holds.
-        runShowingErrors(m_messages, action);
+        runShowingErrors(m_messages, QStringLiteral("选择职工"), action);
         openLists();
     }
     emit selectionChanged();

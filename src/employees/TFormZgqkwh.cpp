@@ -38,6 +38,7 @@ const QString kEmployed = QStringLiteral("在职");
 const QString kLeft = QStringLiteral("离职");
 const QString kPhoto = QStringLiteral("照片");
 const QString kStatus = QStringLiteral("状态");
+const QString kFailureNoted = QStringLiteral("操作出错");
 
 QList<GridColumn> gridColumns() {
     QList<GridColumn> columns;
@@ -247,11 +248,8 @@ QAction* TFormZgqkwh::toolAction(const QString& objectName) const {
 }
 
 void TFormZgqkwh::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception&) {
-        m_eventPanel->setText(QStringLiteral("events occur!"));
-    }
+    if (!runShowingErrors(services().messages, QStringLiteral("职工资料维护"), handler))
+        m_eventPanel->setText(kFailureNoted);
 }
 
 void TFormZgqkwh::buildTree() {
@@ -372,7 +370,7 @@ void TFormZgqkwh::deleteEmployee() {
     if (choice == EmployeeDeleteChoice::DeleteWithRecords) {
         TZg employee(m_context.dm);
         employee.fxh = qint32(m_employees->currentKey().toLongLong());
-        if (employee.Del())
+        if (runShowingErrors(messages, QStringLiteral("删除职工"), [&] { employee.Del(); }))
             reopen();
         else
             messages.show(QStringLiteral("删除失败!"));

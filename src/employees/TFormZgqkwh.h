@@ -54,8 +54,8 @@ private:
     void goToEmployee(const QVariant& xh);
     // Reads the list again under the current filter.
     void reopen();
-    // Runs a handler; anything it throws is caught and noted in the second
-    // status panel, and the window goes on.
+    // Runs a handler; anything it throws is shown as every window shows a
+    // failure, noted in the second status panel, and the window goes on.
     void guarded(const std::function<void()>& handler);
     // Opening the details window and the import window; the maintenance
     // window refreshes after either.

@@ -58,14 +58,13 @@ void TZg::reset() {
 }
 
 void TZg::GetZgxx() {
-    DbQuery& q = m_dm.ADOQueryComm;
-    const QString result = OpenSqlChecked(
-        QStringLiteral(
-            "select zgqk.xm, zgqk.xb, zgqk.sr, zgqk.sfzh, zgqk.jtzz, zgqk.gddh, zgqk.yddh, zgqk.yb, "
-            "zgqk.gzsj, zgqk.mz, zgqk.zt, zgqk.bz, zgqk.czr, zgqk.xh, zgqk.cjdm, zgqk.gwgz, gwgz.gx "
-            "from zgqk left join gwgz on zgqk.gwgz = gwgz.id where zgqk.bh = :bh"),
-        q, {{QStringLiteral(":bh"), fbh}});
-    if (result != kSuccess || q.recordCount() != 1) {
+    DbQuery q(m_dm.ADOConnection1);
+    OpenSql(QStringLiteral(
+                "select zgqk.xm, zgqk.xb, zgqk.sr, zgqk.sfzh, zgqk.jtzz, zgqk.gddh, zgqk.yddh, zgqk.yb, "
+                "zgqk.gzsj, zgqk.mz, zgqk.zt, zgqk.bz, zgqk.czr, zgqk.xh, zgqk.cjdm, zgqk.gwgz, gwgz.gx "
+                "from zgqk left join gwgz on zgqk.gwgz = gwgz.id where zgqk.bh = :bh"),
+            q, {{QStringLiteral(":bh"), fbh}});
+    if (q.recordCount() != 1) {
         reset();
         return;
     }
@@ -76,7 +75,7 @@ void TZg::GetZgxx() {
 }
 
 void TZg::GetZgxx1() {
-    DbQuery& q = m_dm.ADOQueryComm;
+    DbQuery q(m_dm.ADOConnection1);
     OpenSql(QStringLiteral("select ") + kColumns + QStringLiteral(" from zgqk where bh = :bh"), q,
             {{QStringLiteral(":bh"), fbh}});
     if (q.recordCount() != 1) {
@@ -87,24 +86,24 @@ void TZg::GetZgxx1() {
     fill(q);
 }
 
-bool TZg::Del() {
-    return ExecSqlChecked(QStringLiteral("delete from zgqk where xh = :xh"), m_dm.ADOQueryComm,
-                          {{QStringLiteral(":xh"), fxh}}) == kSuccess;
+void TZg::Del() {
+    DbQuery q(m_dm.ADOConnection1);
+    ExecSql(QStringLiteral("delete from zgqk where xh = :xh"), q, {{QStringLiteral(":xh"), fxh}});
 }
 
-bool TZg::ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
+void TZg::ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
                      const QString& czr, const QDateTime& gzrq, double sl, double dj) {
     DbQuery q(m_dm.ADOConnection1);
-    return ExecSqlChecked(QStringLiteral("insert into jjgzl(zgxh,jhdm,pmdm,gxdm,cjdm,gzrq,sl,dj,czr) "
-                                         "values(:zgxh,:jhdm,:pmdm,:gxdm,:cjdm,:gzrq,:sl,:dj,:czr)"),
-                          q,
-                          {{QStringLiteral(":zgxh"), fxh},
-                           {QStringLiteral(":jhdm"), jhdm},
-                           {QStringLiteral(":pmdm"), pmdm},
-                           {QStringLiteral(":gxdm"), gxdm},
-                           {QStringLiteral(":cjdm"), cjdm},
-                           {QStringLiteral(":gzrq"), gzrq},
-                           {QStringLiteral(":sl"), sl},
-                           {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(dj))},
-                           {QStringLiteral(":czr"), czr}}) == kSuccess;
+    ExecSql(QStringLiteral("insert into jjgzl(zgxh,jhdm,pmdm,gxdm,cjdm,gzrq,sl,dj,czr) "
+                           "values(:zgxh,:jhdm,:pmdm,:gxdm,:cjdm,:gzrq,:sl,:dj,:czr)"),
+            q,
+            {{QStringLiteral(":zgxh"), fxh},
+             {QStringLiteral(":jhdm"), jhdm},
+             {QStringLiteral(":pmdm"), pmdm},
+             {QStringLiteral(":gxdm"), gxdm},
+             {QStringLiteral(":cjdm"), cjdm},
+             {QStringLiteral(":gzrq"), gzrq},
+             {QStringLiteral(":sl"), sl},
+             {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(dj))},
+             {QStringLiteral(":czr"), czr}});
 }

@@ -13,27 +13,27 @@ int WorkAgeMonths(const QDateTime& hired, const QDateTime& now);
 
 // One employee of the current account set, read by number and deleted by
 // internal number. A caller sets fbh (or fxh), calls the operations it needs
-// and drops the object. Statements run on the data module's shared account
-// query with bound values, so any number is found as typed.
+// and drops the object. Statements run on the account connection with bound
+// values, so any number is found as typed.
 class TZg {
 public:
     explicit TZg(TDataModule1& dm) : m_dm(dm) {}
 
-    // Reads the employee numbered fbh with the process of the job type. A
-    // failing statement is shown; anything but exactly one row resets the
-    // object (see reset()).
+    // Reads the employee numbered fbh with the process of the job type.
+    // Anything but exactly one row resets the object (see reset()); a
+    // database error reaches the caller as DbError.
     void GetZgxx();
     // The same without the job type; a database error reaches the caller as
     // DbError.
     void GetZgxx1();
     // Deletes the employee fxh; the database deletes the employee's
-    // piece-work, time-work and deduction records with it. False (the error
-    // shown) when the database refused.
-    bool Del();
+    // piece-work, time-work and deduction records with it. Throws DbError
+    // when the database refuses.
+    void Del();
     // Inserts one piece-work record of the employee fxh with the work date as
     // given (its time of day kept); the validity flag and the entry moment
-    // take the database's defaults. A failure is shown; false then.
-    bool ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
+    // take the database's defaults. Throws DbError.
+    void ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
                     const QString& czr, const QDateTime& gzrq, double sl, double dj);
     // Whole months since fgzsj, as WorkAgeMonths; not stored in fWorkAge.
     int CalWorkAge(const QDateTime& now = QDateTime::currentDateTime()) const {

@@ -10,18 +10,16 @@
 
 void TCj::GetCjxx() {
     DbQuery q(m_dm.ADOConnection1);
-    const bool found = OpenSqlChecked(QStringLiteral("select mc from chejian where dm=:dm"), q,
-                                      {{QStringLiteral(":dm"), fDm}}) == kSuccess &&
-                       q.recordCount() == 1;
+    OpenSql(QStringLiteral("select mc from chejian where dm=:dm"), q, {{QStringLiteral(":dm"), fDm}});
+    const bool found = q.recordCount() == 1;
     fMc = found ? q.asString(QStringLiteral("mc")) : QString();
     q.close();
 }
 
 void TChanPin::GetCPxx() {
     DbQuery q(m_dm.ADOConnection1);
-    const bool found = OpenSqlChecked(QStringLiteral("select mc,jldw,dj from pinming where dm=:dm"), q,
-                                      {{QStringLiteral(":dm"), fDm}}) == kSuccess &&
-                       q.recordCount() == 1;
+    OpenSql(QStringLiteral("select mc,jldw,dj from pinming where dm=:dm"), q, {{QStringLiteral(":dm"), fDm}});
+    const bool found = q.recordCount() == 1;
     fMc = found ? q.asString(QStringLiteral("mc")) : QString();
     fjldw = found ? q.asString(QStringLiteral("jldw")) : QString();
     fdj = found ? q.asCurrency(QStringLiteral("dj")).toDouble() : 0.0;
@@ -30,10 +28,9 @@ void TChanPin::GetCPxx() {
 
 void TGx::GetGxxx() {
     DbQuery q(m_dm.ADOConnection1);
-    const bool found =
-        OpenSqlChecked(QStringLiteral("select gxmc,dj,mrbzgzl from pmgx where pmdm=:pmdm and gxdm=:gxdm"), q,
-                       {{QStringLiteral(":pmdm"), fpmdm}, {QStringLiteral(":gxdm"), fgxdm}}) == kSuccess &&
-        q.recordCount() == 1;
+    OpenSql(QStringLiteral("select gxmc,dj,mrbzgzl from pmgx where pmdm=:pmdm and gxdm=:gxdm"), q,
+            {{QStringLiteral(":pmdm"), fpmdm}, {QStringLiteral(":gxdm"), fgxdm}});
+    const bool found = q.recordCount() == 1;
     if (found) {
         fgxmc = q.asString(QStringLiteral("gxmc"));
         fdj = q.asCurrency(QStringLiteral("dj")).toDouble();

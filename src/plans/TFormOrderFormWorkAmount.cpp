@@ -138,7 +138,7 @@ void TFormOrderFormWorkAmount::query() {
         table.load(m_context.dm.ADOConnection1, jhbm, pmdm);
     } catch (const DbError& e) {
         wait.restore();
-        m_context.services.messages.show(e.text());
+        m_context.services.messages.show(failureText(QStringLiteral("统计工作量"), e));
         return;
     }
     m_sheet->setText(1, 1, QStringLiteral("生产计划:"));

@@ -18,16 +18,14 @@ void TPlan::WriNotEndTag() {
 
 void TPlan::writeTag(bool finished) {
     DbQuery q(m_dm.ADOConnection1);
-    ExecSqlChecked(QStringLiteral("update plan set finished=:f where id=:id"), q,
-                   {{QStringLiteral(":f"), finished}, {QStringLiteral(":id"), fID}});
+    ExecSql(QStringLiteral("update plan set finished=:f where id=:id"), q,
+            {{QStringLiteral(":f"), finished}, {QStringLiteral(":id"), fID}});
 }
 
 bool TPlan::IsEnd() {
     DbQuery q(m_dm.ADOConnection1);
-    if (OpenSqlChecked(QStringLiteral("select * from workplan where id=:id"), q,
-                       {{QStringLiteral(":id"), fID}}) != kSuccess)
-        return false;
-    // The lines are read first: TWorkPlan works on the shared query.
+    OpenSql(QStringLiteral("select * from workplan where id=:id"), q, {{QStringLiteral(":id"), fID}});
+    // The lines are read first, then each is judged.
     QList<QPair<QString, double>> lines;
     for (q.first(); !q.eof(); q.next())
         lines.append({q.asString(QStringLiteral("pmdm")), q.asDouble(QStringLiteral("amount"))});
@@ -49,19 +47,18 @@ void TPlan::GetAmount() {
     try {
         DbQuery q(m_dm.ADOConnection1);
         fJhsl = 0;
-        if (OpenSqlChecked(QStringLiteral("select amount from workplan where id=:id and pmdm=:pmdm"), q,
-                           {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}}) == kSuccess &&
-            !q.isEmpty()) {
+        OpenSql(QStringLiteral("select amount from workplan where id=:id and pmdm=:pmdm"), q,
+                {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
+        if (!q.isEmpty()) {
             q.first();
             fJhsl = q.asDouble(0);
         }
         fWcsl = 0;
-        if (OpenSqlChecked(
-                QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm and gxdm=:gxdm"), q,
+        OpenSql(QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm and gxdm=:gxdm"), q,
                 {{QStringLiteral(":id"), fID},
                  {QStringLiteral(":pmdm"), fPmdm},
-                 {QStringLiteral(":gxdm"), fGxdm}}) == kSuccess &&
-            !q.isEmpty()) {
+                 {QStringLiteral(":gxdm"), fGxdm}});
+        if (!q.isEmpty()) {
             q.first();
             fWcsl = q.asDouble(0);
         }

@@ -11,11 +11,12 @@ class TPlan {
 public:
     explicit TPlan(TDataModule1& dm) : m_dm(dm) {}
 
+    // Write the plan's end tag. Throw DbError when the database refuses.
     void WriEndTag();
     void WriNotEndTag();
     // The plan is finished when it has at least one line and every line is
     // finished by TWorkPlan::IsEnd (the stored tags of the lines are not
-    // consulted). A failing read of the lines makes it unfinished.
+    // consulted). Throws DbError when the lines cannot be read.
     bool IsEnd();
     // fJhsl the line's planned quantity, fWcsl the quantity entered for the
     // process (not rounded), fSysl what remains (negative when more was

@@ -6,10 +6,10 @@
 
 namespace {
 
-// The first column of the first row as a number; 0 when the statement failed,
-// gave no row or gave null.
-double firstNumber(DbQuery& q, const QString& result) {
-    if (result != kSuccess || q.isEmpty())
+// The first column of the first row as a number; 0 when the statement gave
+// no row or gave null.
+double firstNumber(DbQuery& q) {
+    if (q.isEmpty())
         return 0;
     q.first();
     return q.asDouble(0);
@@ -18,11 +18,10 @@ double firstNumber(DbQuery& q, const QString& result) {
 } // namespace
 
 void TWorkPlan::GetJhxx() {
-    DbQuery& q = m_dm.ADOQueryComm;
-    const QString result =
-        OpenSqlChecked(QStringLiteral("select pmdm,amount from workplan where id=:id and pmdm=:pmdm"), q,
-                       {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
-    if (result == kSuccess && q.recordCount() == 1) {
+    DbQuery q(m_dm.ADOConnection1);
+    OpenSql(QStringLiteral("select pmdm,amount from workplan where id=:id and pmdm=:pmdm"), q,
+            {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
+    if (q.recordCount() == 1) {
         q.first();
         fPmdm = q.asString(QStringLiteral("pmdm"));
         famount = q.asDouble(QStringLiteral("amount"));
@@ -33,40 +32,39 @@ void TWorkPlan::GetJhxx() {
     q.close();
 }
 
-bool TWorkPlan::WriEndTag() {
-    return writeTag(true);
+void TWorkPlan::WriEndTag() {
+    writeTag(true);
 }
 
-bool TWorkPlan::WriNotEndTag() {
-    return writeTag(false);
+void TWorkPlan::WriNotEndTag() {
+    writeTag(false);
 }
 
-bool TWorkPlan::writeTag(bool finished) {
-    return ExecSqlChecked(QStringLiteral("update workplan set finished=:f where id=:id and pmdm=:pmdm"),
-                          m_dm.ADOQueryComm,
-                          {{QStringLiteral(":f"), finished},
-                           {QStringLiteral(":id"), fID},
-                           {QStringLiteral(":pmdm"), fPmdm}}) == kSuccess;
+void TWorkPlan::writeTag(bool finished) {
+    DbQuery q(m_dm.ADOConnection1);
+    ExecSql(
+        QStringLiteral("update workplan set finished=:f where id=:id and pmdm=:pmdm"), q,
+        {{QStringLiteral(":f"), finished}, {QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
 }
 
 double TWorkPlan::GetLrsl(const QString& agxdm) {
-    DbQuery& q = m_dm.ADOQueryComm;
-    const QString result = OpenSqlChecked(
+    DbQuery q(m_dm.ADOConnection1);
+    OpenSql(
         QStringLiteral("select  sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm and gxdm=:gxdm"), q,
         {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}, {QStringLiteral(":gxdm"), agxdm}});
-    const double sum = firstNumber(q, result);
+    const double sum = firstNumber(q);
     q.close();
     return RoundEnteredQuantity(sum);
 }
 
 bool TWorkPlan::IsEnd() {
-    DbQuery& q = m_dm.ADOQueryComm;
-    const SqlParams product = {{QStringLiteral(":pmdm"), fPmdm}};
-    const double processes = firstNumber(
-        q, OpenSqlChecked(QStringLiteral("select count(gxdm) from pmgx where pmdm=:pmdm"), q, product));
-    const double entered = RoundEnteredQuantity(firstNumber(
-        q, OpenSqlChecked(QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm"), q,
-                          {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}})));
+    DbQuery q(m_dm.ADOConnection1);
+    OpenSql(QStringLiteral("select count(gxdm) from pmgx where pmdm=:pmdm"), q,
+            {{QStringLiteral(":pmdm"), fPmdm}});
+    const double processes = firstNumber(q);
+    OpenSql(QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm"), q,
+            {{QStringLiteral(":id"), fID}, {QStringLiteral(":pmdm"), fPmdm}});
+    const double entered = RoundEnteredQuantity(firstNumber(q));
     q.close();
     return entered >= processes * famount;
 }

@@ -5,9 +5,8 @@
 class TDataModule1;
 
 // One product line of a production plan, identified by plan number and
-// product code, with its planned quantity. Statements run on the data
-// module's shared account query; a failing statement is shown and counts as
-// nothing found.
+// product code, with its planned quantity. Statements run on the account
+// connection; a database error reaches the caller as DbError.
 class TWorkPlan {
 public:
     explicit TWorkPlan(TDataModule1& dm) : m_dm(dm) {}
@@ -15,10 +14,9 @@ public:
     // Reads the line: exactly one row gives fPmdm and famount; otherwise fPmdm
     // is cleared and famount is 0.
     void GetJhxx();
-    // Write the line's end tag; false (the error shown) when the database
-    // refused.
-    bool WriEndTag();
-    bool WriNotEndTag();
+    // Write the line's end tag. Throw DbError when the database refuses.
+    void WriEndTag();
+    void WriNotEndTag();
     // The quantity entered for one process of the line, paid or not, rounded
     // by RoundEnteredQuantity; 0 without records.
     double GetLrsl(const QString& agxdm);
@@ -32,7 +30,7 @@ public:
     double famount = 0;
 
 private:
-    bool writeTag(bool finished);
+    void writeTag(bool finished);
 
     TDataModule1& m_dm;
 };

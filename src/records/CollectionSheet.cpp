@@ -68,9 +68,7 @@ QString headerFault(DbQuery& q, const SheetHeader& header) {
     return QString();
 }
 
-} // namespace
-
-SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines) {
+SheetCheck checkSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines) {
     SheetCheck check;
     const auto stop = [&check](SheetCheck::Stop why, const QString& message) {
         check.stop = why;
@@ -135,8 +133,15 @@ SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLi
     }
     failed = failed || !linesFine;
 
+    std::optional<QList<QDateTime>> earlier;
     if (linesFine) {
-        if (const auto earlier = FindEarlierEntry(dm, header, lines)) {
+        // A failed look for an earlier entry only goes unwarned.
+        try {
+            earlier = FindEarlierEntry(dm, header, lines);
+        } catch (const DbError& e) {
+            check.failures << e;
+        }
+        if (earlier) {
             QStringList days;
             for (const QDateTime& moment : *earlier) {
                 const QString day = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -156,6 +161,18 @@ SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLi
     return check;
 }
 
+} // namespace
+
+SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines) {
+    try {
+        return checkSheet(dm, header, lines);
+    } catch (const DbError& e) {
+        SheetCheck check;
+        check.failures << e;
+        return check;
+    }
+}
+
 std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHeader& header,
                                                  const QList<SheetLine>& lines) {
     if (lines.isEmpty())
@@ -170,7 +187,7 @@ std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHe
     }
     const QDate day = header.workDate.date();
     QList<QDateTime> moments;
-    try {
+    {
         DbQuery q(dm.ADOConnection1);
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
             OpenSql(QStringLiteral("select lrrq from jjgzl where jhdm=:jhdm and pmdm=:pmdm and gxdm=:gxdm "
@@ -190,16 +207,13 @@ std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHe
             for (int n = 0; n < it.value(); ++n, q.next())
                 moments << q.asDateTime(0);
         }
-    } catch (const DbError& e) {
-        dm.messages().show(e.text());
-        return std::nullopt;
     }
     std::sort(moments.begin(), moments.end());
     return moments;
 }
 
 QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString& operatorName,
-                      QList<SheetLine>& lines) {
+                      QList<SheetLine>& lines, QList<DbError>& problems) {
     QList<bool> saved(lines.size(), false);
     for (SheetLine& line : lines)
         line.result.clear();
@@ -210,7 +224,7 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
         // The header may have been edited after the check; every record of
         // the page carries it, so it must name what the books hold.
         if (const QString fault = headerFault(savepoint, header); !fault.isEmpty()) {
-            dm.messages().show(fault);
+            problems << DbError(fault);
             return saved;
         }
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -225,23 +239,24 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
                 continue;
             }
             ExecSql(QStringLiteral("SAVEPOINT sheet_line"), savepoint);
-            if (employee.ist_a_jjgz(header.planCode, header.productCode, header.processCode,
+            try {
+                employee.ist_a_jjgz(header.planCode, header.productCode, header.processCode,
                                     header.workshopCode, operatorName, header.workDate, *line.quantity,
-                                    header.unitPrice)) {
+                                    header.unitPrice);
                 saved[i] = true;
-            } else {
+            } catch (const DbError& e) {
+                problems << e;
                 ExecSql(QStringLiteral("ROLLBACK TO sheet_line"), savepoint);
                 line.result = kSaveFailed;
             }
             ExecSql(QStringLiteral("RELEASE sheet_line"), savepoint);
         }
         if (saved.contains(true)) {
-            if (!RewritePlanLineFlag(dm, header.planCode, header.productCode))
-                throw DbError(QStringLiteral("保存失败!"));
+            RewritePlanLineFlag(dm, header.planCode, header.productCode);
             transaction.commit();
         }
     } catch (const DbError& e) {
-        dm.messages().show(e.text());
+        problems << e;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             saved[i] = false;
             lines[i].result = kSaveFailed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -42,6 +44,9 @@ struct SheetCheck {
     // What stopped the check before the page was looked at.
     enum Stop { None, NoLines, NoPlan, NoProcess, NoWorkshop };
     Stop stop = None;
+    // Database errors met while checking, to show first; a failure that
+    // stops the check leaves it not passed.
+    QList<DbError> failures;
     // Messages to show one after the other, then the memo lines, in order.
     QStringList notices;
     QStringList memo;
@@ -54,7 +59,7 @@ struct SheetCheck {
 
 // Checks the page: fills each line's name, serial and result and says
 // whether it may be saved. Exceeding the plan and a page that seems to have
-// been keyed before only warn. Statement failures are shown.
+// been keyed before only warn. Statement failures are kept in failures.
 SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLine>& lines);
 
 // Saves the page in one write transaction, each line under a savepoint of
@@ -64,15 +69,17 @@ SheetCheck CheckSheet(TDataModule1& dm, const SheetHeader& header, QList<SheetLi
 // the page is in the books. When anything beyond a single line fails, or the
 // commit itself, nothing is written and every line is marked. A header whose
 // plan line, process or workshop the books do not hold (edited after the
-// check) writes nothing and marks no line; the reason is shown. Returns, for
-// each line, whether it is now in the books.
+// check) writes nothing and marks no line. The reasons (the header's fault,
+// the database's refusals) go to `problems`, in order, for the window to
+// show. Returns, for each line, whether it is now in the books.
 QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString& operatorName,
-                      QList<SheetLine>& lines);
+                      QList<SheetLine>& lines, QList<DbError>& problems);
 
 // The records of the page's plan line, process and work day that carry one
 // of the page's employees with the same quantity: the entry moments of the
 // records matching the lines, or nothing when any line has no match of its
 // own. Uses the plan index of the records, so it stays quick on big books.
+// Throws DbError.
 std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHeader& header,
                                                  const QList<SheetLine>& lines);
 

@@ -5,18 +5,17 @@
 #include "TDataModule1.h"
 
 DayTally ReadDayTally(TDataModule1& dm, const QString& operatorName, const QDate& day) {
-    DbQuery& q = dm.ADOQueryComm;
+    DbQuery q(dm.ADOConnection1);
     // A range on the entry moment rather than year/month/day of it, so the
     // index on (czr, yxbz, lrrq) serves.
-    const QString result =
-        OpenSqlChecked(QStringLiteral("select count(xh),sum(sl*dj) from jjgzl where czr=:czr and yxbz=1 "
-                                      "and lrrq>=:from and lrrq<:to"),
-                       q,
-                       {{QStringLiteral(":czr"), operatorName},
-                        {QStringLiteral(":from"), QDateTime(day, QTime(0, 0))},
-                        {QStringLiteral(":to"), QDateTime(day.addDays(1), QTime(0, 0))}});
+    OpenSql(QStringLiteral("select count(xh),sum(sl*dj) from jjgzl where czr=:czr and yxbz=1 "
+                           "and lrrq>=:from and lrrq<:to"),
+            q,
+            {{QStringLiteral(":czr"), operatorName},
+             {QStringLiteral(":from"), QDateTime(day, QTime(0, 0))},
+             {QStringLiteral(":to"), QDateTime(day.addDays(1), QTime(0, 0))}});
     DayTally tally;
-    if (result == kSuccess && !q.isEmpty()) {
+    if (!q.isEmpty()) {
         q.first();
         tally.count = q.asInt(0);
         if (!q.value(1).isNull())

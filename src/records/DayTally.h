@@ -12,8 +12,8 @@ struct DayTally {
     QString amount;
 };
 
-// Reads the tally of `day` (records whose entry moment falls on it); a failing
-// statement is shown and gives an empty tally.
+// Reads the tally of `day` (records whose entry moment falls on it). Throws
+// DbError.
 DayTally ReadDayTally(TDataModule1& dm, const QString& operatorName, const QDate& day);
 // operator + "在" + yyyymmdd + "已经录入了" + count + "条有效记录,总金额为:" + amount
 QString DayTallyText(const QString& operatorName, const QDate& day, const DayTally& tally);

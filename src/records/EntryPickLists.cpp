@@ -30,7 +30,7 @@ void deleteEmployee(WindowContext& context, TableModel& employees) {
     if (choice == EmployeeDeleteChoice::DeleteWithRecords) {
         TZg employee(context.dm);
         employee.fxh = qint32(employees.value(QStringLiteral("xh")).toInt());
-        if (!employee.Del()) {
+        if (!runShowingErrors(messages, QStringLiteral("删除职工"), [&] { employee.Del(); })) {
             messages.show(QStringLiteral("删除失败!"));
             return;
         }
@@ -111,10 +111,9 @@ PlanLineBox::Line PlanLineBox::lookUp(TDataModule1& dm, const QString& code) con
         product = m_pickedProduct;
     } else {
         DbQuery q(dm.ADOConnection1);
-        if (OpenSqlChecked(
-                QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by xh"), q,
-                {{QStringLiteral(":id"), code}}) == kSuccess &&
-            !q.isEmpty()) {
+        OpenSql(QStringLiteral("select pmdm from workplan where finished=0 and id=:id order by xh"), q,
+                {{QStringLiteral(":id"), code}});
+        if (!q.isEmpty()) {
             q.first();
             product = q.asString(0);
         }

@@ -88,18 +88,18 @@ JsgzInput readJsgzInput(DbConnection& db, qint32 zgxh, const QDate& workDay, con
     return input;
 }
 
-bool ist_a_jsgz(TDataModule1& dm, const JsgzEntry& entry) {
+void ist_a_jsgz(TDataModule1& dm, const JsgzEntry& entry) {
     DbQuery q(dm.ADOConnection1);
-    return ExecSqlChecked(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr, bz) "
-                                         "values(:zgxh, :cjdm, :gzrq, :gzsj, :xsgz, :czr, :bz)"),
-                          q,
-                          {{QStringLiteral(":zgxh"), entry.zgxh},
-                           {QStringLiteral(":cjdm"), entry.cjdm},
-                           {QStringLiteral(":gzrq"), entry.gzrq},
-                           {QStringLiteral(":gzsj"), entry.gzsj},
-                           {QStringLiteral(":xsgz"), QVariant::fromValue(entry.xsgz)},
-                           {QStringLiteral(":czr"), entry.czr},
-                           {QStringLiteral(":bz"), entry.bz}}) == kSuccess;
+    ExecSql(QStringLiteral("insert into jsgzl(zgxh, cjdm, gzrq, gzsj, xsgz, czr, bz) "
+                           "values(:zgxh, :cjdm, :gzrq, :gzsj, :xsgz, :czr, :bz)"),
+            q,
+            {{QStringLiteral(":zgxh"), entry.zgxh},
+             {QStringLiteral(":cjdm"), entry.cjdm},
+             {QStringLiteral(":gzrq"), entry.gzrq},
+             {QStringLiteral(":gzsj"), entry.gzsj},
+             {QStringLiteral(":xsgz"), QVariant::fromValue(entry.xsgz)},
+             {QStringLiteral(":czr"), entry.czr},
+             {QStringLiteral(":bz"), entry.bz}});
 }
 
 QString jsgzCorrectionProblem(DbConnection& db, qint64 xh, double hours, const QDate& workDay) {

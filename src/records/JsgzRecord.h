@@ -56,6 +56,6 @@ double jsgzHoursOfDay(DbConnection& db, qint32 zgxh, const QDate& workDay, qint6
 // message, or an empty text when the correction may be stored.
 QString jsgzCorrectionProblem(DbConnection& db, qint64 xh, double hours, const QDate& workDay);
 
-// ist_a_jsgz: inserts the record with bound values through the checked
-// wrapper, which shows a refusal. True when it was written.
-bool ist_a_jsgz(TDataModule1& dm, const JsgzEntry& entry);
+// ist_a_jsgz: inserts the record with bound values. Throws DbError when the
+// database refuses.
+void ist_a_jsgz(TDataModule1& dm, const JsgzEntry& entry);

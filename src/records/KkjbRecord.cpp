@@ -8,17 +8,17 @@
 #include "TDataModule1.h"
 #include "TZg.h"
 
-bool ist_a_kkjb(TDataModule1& dm, const KkjbEntry& entry) {
+void ist_a_kkjb(TDataModule1& dm, const KkjbEntry& entry) {
     DbQuery q(dm.ADOConnection1);
-    return ExecSqlChecked(QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr) "
-                                         "values(:zgxh, :cjdm, :gzrq, :je, :bz, :czr)"),
-                          q,
-                          {{QStringLiteral(":zgxh"), entry.zgxh},
-                           {QStringLiteral(":cjdm"), entry.cjdm},
-                           {QStringLiteral(":gzrq"), entry.gzrq},
-                           {QStringLiteral(":je"), entry.je.toDouble()},
-                           {QStringLiteral(":bz"), entry.bz},
-                           {QStringLiteral(":czr"), entry.czr}}) == kSuccess;
+    ExecSql(QStringLiteral("insert into kkjb(zgxh, cjdm, gzrq, je, bz, czr) "
+                           "values(:zgxh, :cjdm, :gzrq, :je, :bz, :czr)"),
+            q,
+            {{QStringLiteral(":zgxh"), entry.zgxh},
+             {QStringLiteral(":cjdm"), entry.cjdm},
+             {QStringLiteral(":gzrq"), entry.gzrq},
+             {QStringLiteral(":je"), entry.je.toDouble()},
+             {QStringLiteral(":bz"), entry.bz},
+             {QStringLiteral(":czr"), entry.czr}});
 }
 
 QString kkjbAmountProblem(const QString& amountText) {
@@ -53,16 +53,14 @@ KkjbBatch::Result KkjbBatch::run(TDataModule1& dm, const QList<SelectionEntry>& 
                 result.message = QStringLiteral("职工编号%1已不存在，").arg(employee.bh) + kFailed;
                 return result;
             }
-            if (!ist_a_kkjb(dm, {zg.fxh, employee.cjdm, bz, czr, gzrq, *amount})) {
-                result.message = kFailed;
-                return result;
-            }
+            ist_a_kkjb(dm, {zg.fxh, employee.cjdm, bz, czr, gzrq, *amount});
             if (saved)
                 saved(employee.bh);
         }
         transaction.commit();
     } catch (const DbError& e) {
         result.message = e.text() + QStringLiteral("\r\n") + kFailed;
+        result.failure = e;
         return result;
     }
     result.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbError.h"
 #include "EmployeeSelection.h"
 #include "Money.h"
 
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TDataModule1;
 
@@ -20,9 +22,9 @@ struct KkjbEntry {
     Money je;
 };
 
-// ist_a_kkjb: inserts the record with bound values through the checked
-// wrapper, which shows a refusal. True when it was written.
-bool ist_a_kkjb(TDataModule1& dm, const KkjbEntry& entry);
+// ist_a_kkjb: inserts the record with bound values. Throws DbError when the
+// database refuses.
+void ist_a_kkjb(TDataModule1& dm, const KkjbEntry& entry);
 
 // The message for an amount that is not a number of at most four decimals;
 // empty when the text is one.
@@ -42,6 +44,9 @@ struct KkjbBatch {
         QString message;
         // The employee the batch stopped at, when it stopped at one.
         QString failedBh;
+        // The database error that stopped the batch, for the window to show;
+        // message then holds its text followed by kFailed.
+        std::optional<DbError> failure;
     };
     inline static const QString kFailed =
         QStringLiteral("批量加班扣款操作失败，请检查是否存在职工无车间信息!");

@@ -43,11 +43,10 @@ QString DeletePieceWork(DbConnection& connection, const QList<ChosenRecord>& rec
 
 std::optional<PieceWorkRecord> LoadValidPieceWork(TDataModule1& dm, qint64 xh) {
     DbQuery q(dm.ADOConnection1);
-    const QString result = OpenSqlChecked(
-        QStringLiteral("select zgxh,zgqk.bh,zgqk.xm,jhdm,pmdm,gxdm,jjgzl.cjdm,sl,dj,gzrq "
-                       "from jjgzl join zgqk on jjgzl.zgxh=zgqk.xh where jjgzl.xh=:xh and yxbz=1"),
-        q, {{QStringLiteral(":xh"), xh}});
-    if (result != kSuccess || q.recordCount() != 1)
+    OpenSql(QStringLiteral("select zgxh,zgqk.bh,zgqk.xm,jhdm,pmdm,gxdm,jjgzl.cjdm,sl,dj,gzrq "
+                           "from jjgzl join zgqk on jjgzl.zgxh=zgqk.xh where jjgzl.xh=:xh and yxbz=1"),
+            q, {{QStringLiteral(":xh"), xh}});
+    if (q.recordCount() != 1)
         return std::nullopt;
     q.first();
     PieceWorkRecord r;
@@ -67,14 +66,14 @@ std::optional<PieceWorkRecord> LoadValidPieceWork(TDataModule1& dm, qint64 xh) {
 
 bool CorrectionExceedsPlan(TDataModule1& dm, const PieceWorkRecord& record) {
     DbQuery q(dm.ADOConnection1);
-    OpenSqlChecked(QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm and gxdm=:gxdm "
-                                  "and xh<>:xh"),
-                   q,
-                   {{QStringLiteral(":id"), record.jhdm},
-                    {QStringLiteral(":pmdm"), record.pmdm},
-                    {QStringLiteral(":gxdm"), record.gxdm},
-                    {QStringLiteral(":xh"), record.xh}});
-    const double others = q.isOpen() && !q.isEmpty() ? RoundEnteredQuantity(q.asDouble(0)) : 0;
+    OpenSql(QStringLiteral("select sum(sl) from jjgzl where jhdm=:id and pmdm=:pmdm and gxdm=:gxdm "
+                           "and xh<>:xh"),
+            q,
+            {{QStringLiteral(":id"), record.jhdm},
+             {QStringLiteral(":pmdm"), record.pmdm},
+             {QStringLiteral(":gxdm"), record.gxdm},
+             {QStringLiteral(":xh"), record.xh}});
+    const double others = !q.isEmpty() ? RoundEnteredQuantity(q.asDouble(0)) : 0;
     TWorkPlan line(dm);
     line.fID = record.jhdm;
     line.fPmdm = record.pmdm;
@@ -106,11 +105,13 @@ QString UpdatePieceWork(TDataModule1& dm, const PieceWorkRecord& record) {
                  {QStringLiteral(":sl"), record.sl},
                  {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(record.dj))},
                  {QStringLiteral(":xh"), record.xh}});
-        if (!RewritePlanLineFlag(dm, record.jhdm, record.pmdm))
+        try {
+            RewritePlanLineFlag(dm, record.jhdm, record.pmdm);
+            if (oldPlan != record.jhdm || oldProduct != record.pmdm)
+                RewritePlanLineFlag(dm, oldPlan, oldProduct);
+        } catch (const DbError&) {
             return QStringLiteral("生产计划的完成标志没有写入，修改没有保存!");
-        if ((oldPlan != record.jhdm || oldProduct != record.pmdm) &&
-            !RewritePlanLineFlag(dm, oldPlan, oldProduct))
-            return QStringLiteral("生产计划的完成标志没有写入，修改没有保存!");
+        }
         transaction.commit();
     } catch (const DbError& e) {
         return e.text();

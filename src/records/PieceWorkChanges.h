@@ -41,13 +41,14 @@ struct PieceWorkRecord {
 };
 
 // The record `xh` when it is still valid; nothing when it is paid or gone.
-// A failing statement is shown.
+// Throws DbError when the record cannot be read.
 std::optional<PieceWorkRecord> LoadValidPieceWork(TDataModule1& dm, qint64 xh);
 
 // Would `record`, with its new plan line, process and quantity, take the
 // process past the line's plan amount? The other records of the process
 // (rounded as the plan rules count them) plus the new quantity are compared
 // with the amount, so the record's stored quantity is not counted as well.
+// Throws DbError.
 bool CorrectionExceedsPlan(TDataModule1& dm, const PieceWorkRecord& record);
 
 // Writes the record when it is still valid, then rewrites the finished flag

@@ -54,15 +54,18 @@ std::optional<EntryRefusal> CheckPieceWorkEntry(const PieceWorkEntry& entry) {
     return std::nullopt;
 }
 
-bool RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode) {
+void RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode) {
     TWorkPlan line(dm);
     line.fID = planCode;
     line.fPmdm = productCode;
     line.GetJhxx();
     // GetJhxx clears the product of a line that does not exist.
     if (line.fPmdm.isEmpty())
-        return true;
-    return line.IsEnd() ? line.WriEndTag() : line.WriNotEndTag();
+        return;
+    if (line.IsEnd())
+        line.WriEndTag();
+    else
+        line.WriNotEndTag();
 }
 
 PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry) {
@@ -88,19 +91,13 @@ PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry)
         }
         TZg employee(dm);
         employee.fxh = entry.employeeSerial;
-        if (!employee.ist_a_jjgz(entry.planCode, entry.productCode, entry.processCode, entry.workshopCode,
-                                 entry.operatorName, entry.workDate, quantity, price)) {
-            result.error = QStringLiteral("保存失败!");
-            return result;
-        }
-        if (!RewritePlanLineFlag(dm, entry.planCode, entry.productCode)) {
-            result.error = QStringLiteral("保存失败!");
-            return result;
-        }
+        employee.ist_a_jjgz(entry.planCode, entry.productCode, entry.processCode, entry.workshopCode,
+                            entry.operatorName, entry.workDate, quantity, price);
+        RewritePlanLineFlag(dm, entry.planCode, entry.productCode);
         transaction.commit();
     } catch (const DbError& e) {
-        dm.messages().show(e.text());
         result.error = e.text();
+        result.failure = e;
         return result;
     }
     result.outcome = PieceWorkSaveResult::Saved;

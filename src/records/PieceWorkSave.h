@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -46,15 +48,17 @@ struct PieceWorkSaveResult {
     enum Outcome { Saved, Refused, Failed };
     Outcome outcome = Failed;
     EntryRefusal refusal; // Refused
-    QString error;        // Failed: what went wrong (already shown when a wrapper ran)
+    QString error;        // Failed: what went wrong
+    // Failed: the database error, for the window to show.
+    std::optional<DbError> failure;
 };
 PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry);
 
 // Rewrites the finished flag of the plan line (plan code, product code) from
 // what is recorded on it now, as every save and correction does; a line that
-// does not exist has no flag to keep. False when the database refused (the
-// error shown).
-bool RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode);
+// does not exist has no flag to keep. Throws DbError when the database
+// refuses.
+void RewritePlanLineFlag(TDataModule1& dm, const QString& planCode, const QString& productCode);
 
 // The message of the plan check.
 inline const QString kOverPlanMessage =

@@ -7,6 +7,7 @@
 #include "PieceWorkAmount.h"
 #include "PieceWorkSave.h"
 #include "ReferenceListModel.h"
+#include "ShowErrors.h"
 #include "StatusPanels.h"
 #include "TChanPin.h"
 #include "TCj.h"
@@ -292,7 +293,9 @@ void TFormJjgzllr::ShowPlanProgress() {
 void TFormJjgzllr::ShowDayTotal() {
     const QString name = m_context.state.operatorName;
     const QDate today = QDate::currentDate();
-    m_tally->setText(DayTallyText(name, today, ReadDayTally(m_context.dm, name, today)));
+    runShowingErrors(services().messages, QStringLiteral("统计当日录入"), [&] {
+        m_tally->setText(DayTallyText(name, today, ReadDayTally(m_context.dm, name, today)));
+    });
 }
 
 PieceWorkEntry TFormJjgzllr::entry() const {
@@ -338,6 +341,8 @@ void TFormJjgzllr::Save() {
         return;
     }
     case PieceWorkSaveResult::Failed:
+        if (result.failure)
+            showFailure(services().messages, QStringLiteral("保存计件记录"), *result.failure);
         services().messages.show(QStringLiteral("保存失败!"));
         return;
     case PieceWorkSaveResult::Saved:

@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "PieceWorkAmount.h"
 #include "ReferenceListModel.h"
+#include "ShowErrors.h"
 #include "TCj.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
@@ -391,6 +392,7 @@ void TFormJjgzllr1::Check() {
     QList<int> rows;
     QList<SheetLine> keyed = keyedLines(rows);
     const SheetCheck check = CheckSheet(m_context.dm, header(), keyed);
+    showFailures(services().messages, QStringLiteral("校验本页记录"), check.failures);
     for (const QString& notice : check.notices)
         services().messages.show(notice);
     switch (check.stop) {
@@ -425,7 +427,10 @@ void TFormJjgzllr1::SavePage() {
     QList<SheetLine> keyed = keyedLines(rows);
     if (keyed.isEmpty())
         return;
-    const QList<bool> saved = SaveSheet(m_context.dm, header(), m_context.state.operatorName, keyed);
+    QList<DbError> problems;
+    const QList<bool> saved =
+        SaveSheet(m_context.dm, header(), m_context.state.operatorName, keyed, problems);
+    showFailures(services().messages, QStringLiteral("保存本页记录"), problems);
     // A page refused as a whole (its header) is to be checked again.
     if (!saved.contains(true) &&
         std::all_of(keyed.cbegin(), keyed.cend(), [](const SheetLine& l) { return l.result.isEmpty(); })) {

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "JsgzRecord.h"
 #include "Messages.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 
 #include <QDateTimeEdit>
@@ -124,13 +125,9 @@ void TFormJsgzllr::save() {
                               m_date->dateTime(),
                               input.hours,
                               input.wage};
-        if (!ist_a_jsgz(m_context.dm, entry)) {
-            setStatusText(QStringLiteral("保存失败!"));
-            messages.show(QStringLiteral("保存失败!"));
-            return;
-        }
+        ist_a_jsgz(m_context.dm, entry);
     } catch (const DbError& e) {
-        messages.show(e.text());
+        showFailure(messages, QStringLiteral("保存计时记录"), e);
         setStatusText(QStringLiteral("保存失败!"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "KkjbRecord.h"
 #include "Messages.h"
 #include "RecordInput.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 
 #include <QDateTimeEdit>
@@ -75,13 +76,9 @@ void TFormKkjblr::save() {
         const KkjbEntry entry{m_boxes.currentSerial(), m_boxes.workshop()->text().trimmed(),
                               m_remark->toPlainText(), m_context.state.operatorName,
                               m_date->dateTime(),      *moneyFromText(m_amount->text())};
-        if (!ist_a_kkjb(m_context.dm, entry)) {
-            setStatusText(QStringLiteral("保存失败!"));
-            messages.show(QStringLiteral("保存失败!"));
-            return;
-        }
+        ist_a_kkjb(m_context.dm, entry);
     } catch (const DbError& e) {
-        messages.show(e.text());
+        showFailure(messages, QStringLiteral("保存扣款加班记录"), e);
         setStatusText(QStringLiteral("保存失败!"));
         return;
     }

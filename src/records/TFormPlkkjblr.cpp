@@ -6,6 +6,7 @@
 #include "KkjbRecord.h"
 #include "Messages.h"
 #include "RecordEntryBoxes.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ bool TFormPlkkjblr::reset() {
     try {
         m_selection.selection().prepare();
     } catch (const DbError& e) {
-        services().messages.show(e.text());
+        showFailure(services().messages, QStringLiteral("准备职工名单"), e);
         services().messages.show(QStringLiteral("系统错误!"));
         return false;
     }
@@ -95,7 +96,7 @@ void TFormPlkkjblr::save() {
     try {
         chosen = m_selection.selection().selected();
     } catch (const DbError& e) {
-        messages.show(e.text());
+        messages.show(failureText(QStringLiteral("批量录入扣款加班"), e));
         return;
     }
     if (chosen.isEmpty()) {
@@ -115,10 +116,15 @@ void TFormPlkkjblr::save() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     if (!result.ok) {
+        // A database error is told as every window tells one.
+        const QString message = result.failure
+                                    ? failureText(QStringLiteral("批量录入扣款加班"), *result.failure) +
+                                          QStringLiteral("\r\n") + KkjbBatch::kFailed
+                                    : result.message;
         setStatusText(result.failedBh.isEmpty()
-                          ? result.message
+                          ? message
                           : QStringLiteral("在职工%1处失败，本次没有录入任何记录。").arg(result.failedBh));
-        messages.show(result.message);
+        messages.show(message);
         return;
     }
     setStatusText(KkjbBatch::kSucceeded);

@@ -1,5 +1,6 @@
 #include "TFormXgJjgzl.h"
 
+#include "CheckedSql.h"
 #include "DbQuery.h"
 #include "EnterMovesFocus.h"
 #include "Messages.h"
@@ -175,7 +176,8 @@ void TFormXgJjgzl::lookUpPlan() {
     // otherwise the plan's first unfinished line is taken.
     DbQuery q(m_context.dm.ADOConnection1);
     QString product;
-    if (OpenSqlChecked(QStringLiteral("select pmdm from workplan where finished=0 and id=:id "
+    if (OpenSqlChecked(m_context.services.messages,
+                       QStringLiteral("select pmdm from workplan where finished=0 and id=:id "
                                       "order by pmdm<>:pmdm, xh"),
                        q,
                        {{QStringLiteral(":id"), m_plan->text()},

@@ -14,9 +14,11 @@ namespace BackupSettings {
 std::optional<Setting> shownSetting(TDataModule1& dm) {
     DbQuery q(dm.ADOConnection1);
     try {
-        if (OpenSqlChecked(QStringLiteral("select count(*) from backup"), q) == kSuccess && q.asInt(0) == 1 &&
-            OpenSqlChecked(QStringLiteral("select auto,backuppath from backup"), q) == kSuccess &&
-            !q.isEmpty())
+        OpenSql(QStringLiteral("select count(*) from backup"), q);
+        if (q.asInt(0) != 1)
+            return std::nullopt;
+        OpenSql(QStringLiteral("select auto,backuppath from backup"), q);
+        if (!q.isEmpty())
             return Setting{q.asBool(QStringLiteral("auto")), q.asString(QStringLiteral("backuppath"))};
     } catch (const DbError&) {
     }

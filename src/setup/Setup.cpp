@@ -56,7 +56,7 @@ AccountSet demoSet() {
 
 void buildAccountFile(const QString& path, const AccountSet& set, const Options& options, Messages& messages,
                       const QString& backupFolder, bool demo) {
-    DbConnection connection(connectionName(), messages);
+    DbConnection connection(connectionName());
     connection.openForSetup(path);
     buildAccountSet(connection, set.name, set.memo, options.databasePassword);
     if (demo)
@@ -66,9 +66,8 @@ void buildAccountFile(const QString& path, const AccountSet& set, const Options&
         payDemoMonth(path, options, messages);
 }
 
-void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options,
-                     Messages& messages) {
-    DbConnection connection(connectionName(), messages);
+void buildSystemFile(const QString& path, const QList<AccountSet>& sets, const Options& options) {
+    DbConnection connection(connectionName());
     connection.openForSetup(path);
     Schema::create(connection, Schema::Kind::System, options.databasePassword);
     {
@@ -220,7 +219,7 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
                          set.name == kDemoSetName);
     }
     say(QStringLiteral("创建系统数据库 %1").arg(kSystemDatabaseFileName));
-    buildSystemFile(inWork(kSystemDatabaseFileName), sets, options, messages);
+    buildSystemFile(inWork(kSystemDatabaseFileName), sets, options);
 
     const AccountSet& current = sets.last();
     QSaveFile ini(inFolder(kIniFileName));

@@ -4,9 +4,12 @@
 #include "Messages.h"
 #include "ProgressDialog.h"
 #include "QueryModel.h"
+#include "ShowErrors.h"
 #include "TDataModule1.h"
 
 namespace {
+
+const QString kBudgeting = QStringLiteral("工资发放预算");
 
 const WageRunWindow::ResultLayout kBudgetLayout{
     {{QStringLiteral("bh"), QStringLiteral("编号"), 8, true},
@@ -45,7 +48,7 @@ void TFormGzffys::run() {
     // The list reads the rows about to be replaced; it shows them again after
     // a successful run only.
     showNoResult();
-    if (!m_budget.ClsGzb()) {
+    if (!runShowingErrors(messages, kBudgeting, [this] { m_budget.ClsGzb(); })) {
         messages.show(QStringLiteral("计算失败!(ClsGzb error)"));
         return;
     }
@@ -60,6 +63,8 @@ void TFormGzffys::run() {
         stopped = progress.stopped();
     }
     if (!done) {
+        if (m_budget.failure())
+            showFailure(messages, kBudgeting, *m_budget.failure());
         messages.show(stopped ? QStringLiteral("预算已停止，没有计算结果。")
                               : QStringLiteral("计算过程发生错误!"));
         return;

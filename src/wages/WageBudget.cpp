@@ -41,15 +41,15 @@ WageBudget::~WageBudget() {
     }
 }
 
-bool WageBudget::ClsGzb() {
+void WageBudget::ClsGzb() {
     DbQuery q(m_dm.ADOConnection2);
-    return ExecSqlChecked(QStringLiteral("DELETE FROM gzb WHERE ysbh = :ysbh"), q, resultParams()) ==
-           kSuccess;
+    ExecSql(QStringLiteral("DELETE FROM gzb WHERE ysbh = :ysbh"), q, resultParams());
 }
 
 bool WageBudget::run(const QList<SelectionEntry>& employees, const WageRange& range, int mode,
                      const Progress& progress) {
     m_cancelled = false;
+    m_failure.reset();
     DbConnection& system = m_dm.ADOConnection2;
     DbConnection& account = m_dm.ADOConnection1;
     try {
@@ -89,11 +89,16 @@ bool WageBudget::run(const QList<SelectionEntry>& employees, const WageRange& ra
             return true;
         }
     } catch (const DbError& e) {
-        system.messages().show(e.text() + QStringLiteral("\r\n错误"));
+        m_failure = e;
     }
     // The rollback brought back the rows of the previous run; the budget is
     // empty after a failed or stopped run.
-    ClsGzb();
+    try {
+        ClsGzb();
+    } catch (const DbError& e) {
+        if (!m_failure)
+            m_failure = e;
+    }
     return false;
 }
 

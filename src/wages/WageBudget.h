@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbError.h"
 #include "DbQuery.h"
 #include "EmployeeSelection.h"
 #include "WageRange.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TDataModule1;
 
@@ -27,8 +29,8 @@ public:
     WageBudget(const WageBudget&) = delete;
     WageBudget& operator=(const WageBudget&) = delete;
 
-    // Empties this budget's rows only; the failure is shown, false then.
-    bool ClsGzb();
+    // Empties this budget's rows only. Throws DbError.
+    void ClsGzb();
     // One run: ClsGzb, then per employee (number, name and workshop as given)
     // the computation and a row (also for all-zero amounts). All rows are
     // written in one transaction of the system database. The first failure,
@@ -37,6 +39,8 @@ public:
              const Progress& progress = {});
     // Whether the last run was stopped through progress.
     bool cancelled() const { return m_cancelled; }
+    // The database error that made the last run fail, for the window to show.
+    const std::optional<DbError>& failure() const { return m_failure; }
 
     // The rows for the result grid, by number: bh, xm, cjdm, 计件工资, 计时工资,
     // 扣款加班, 合计.
@@ -48,4 +52,5 @@ private:
     TDataModule1& m_dm;
     QString m_key;
     bool m_cancelled = false;
+    std::optional<DbError> m_failure;
 };

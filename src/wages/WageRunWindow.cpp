@@ -1,6 +1,7 @@
 #include "WageRunWindow.h"
 
 #include "AppState.h"
+#include "CheckedSql.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "EmployeeSelectionPanel.h"
@@ -169,7 +170,7 @@ bool WageRunWindow::prepareSelection(bool reportFailure) {
         m_selection.selection().prepare();
     } catch (const DbError& e) {
         if (reportFailure) {
-            services().messages.show(e.text());
+            showFailure(services().messages, QStringLiteral("准备职工名单"), e);
             services().messages.show(QStringLiteral("系统错误!"));
             return false;
         }
@@ -181,7 +182,8 @@ void WageRunWindow::setPickersFromUnpaidWork() {
     QDate first = QDate::currentDate();
     QDate last = first;
     DbQuery q(m_context.dm.ADOConnection1);
-    if (OpenSqlChecked(QStringLiteral("select count(xh), min(gzrq), max(gzrq) from jjgzl where yxbz = 1"),
+    if (OpenSqlChecked(m_context.services.messages,
+                       QStringLiteral("select count(xh), min(gzrq), max(gzrq) from jjgzl where yxbz = 1"),
                        q) == kSuccess &&
         q.asInt(0) > 0) {
         first = q.asDateTime(1).date();

@@ -1,5 +1,6 @@
 #include "WorkshopWages.h"
 
+#include "DbError.h"
 #include "DbQuery.h"
 #include "RecordAmounts.h"
 
@@ -9,8 +10,11 @@ Money total(DbConnection& account, RecordKind kind, const QString& cjdm, const W
     DbQuery q(account);
     SqlParams params = range.params();
     params.append({QStringLiteral(":key"), cjdm});
-    if (OpenSqlChecked(RecordSumSql(kind, QStringLiteral("cjdm")), q, params) != kSuccess)
+    try {
+        OpenSql(RecordSumSql(kind, QStringLiteral("cjdm")), q, params);
+    } catch (const DbError&) {
         return kWorkshopTotalFailed;
+    }
     return Money::fromUnits(q.asInt(0));
 }
 

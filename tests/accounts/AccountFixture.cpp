@@ -33,14 +33,14 @@ QString AccountFixture::cleanFile() const {
 }
 
 void AccountFixture::execIn(const QString& path, const QString& sql, const SqlParams& params) {
-    DbConnection connection(connectionName(), messages);
+    DbConnection connection(connectionName());
     connection.open(path, dm.databasePassword());
     DbQuery q(connection);
     ExecSql(sql, q, params);
 }
 
 qint64 AccountFixture::scalarIn(const QString& path, const QString& sql, const SqlParams& params) {
-    DbConnection connection(connectionName(), messages);
+    DbConnection connection(connectionName());
     connection.open(path, dm.databasePassword());
     DbQuery q(connection);
     OpenSql(sql, q, params);
@@ -52,7 +52,7 @@ qint64 AccountFixture::countIn(const QString& path, const QString& table) {
 }
 
 QMap<QString, qint64> AccountFixture::countsIn(const QString& path, const QStringList& tables) {
-    DbConnection connection(connectionName(), messages);
+    DbConnection connection(connectionName());
     connection.open(path, dm.databasePassword());
     DbQuery q(connection);
     QMap<QString, qint64> counts;
@@ -64,7 +64,7 @@ QMap<QString, qint64> AccountFixture::countsIn(const QString& path, const QStrin
 }
 
 QString AccountFixture::integrityOf(const QString& path) {
-    DbConnection connection(connectionName(), messages);
+    DbConnection connection(connectionName());
     connection.open(path, dm.databasePassword());
     DbQuery q(connection);
     OpenSql(QStringLiteral("PRAGMA integrity_check"), q);

@@ -145,7 +145,6 @@ protected:
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(state.operatorCode, code);
         EXPECT_EQ(state.operatorName, name);
-        EXPECT_FALSE(dm.ADOQueryComm.isOpen());
     }
 };
 
@@ -204,7 +203,6 @@ TEST_F(SignInTest, FirstStartWithoutRememberedPositionsPreselectsNothing) {
     EXPECT_EQ(w->departmentList()->currentText(), QString());
     EXPECT_EQ(w->operatorList()->count(), 0);
     EXPECT_NE(w->focusWidget(), w->passwordField());
-    EXPECT_FALSE(dm.ADOQueryComm.isOpen());
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -238,7 +236,6 @@ TEST_F(SignInTest, RememberedPositionsSelectDepartmentAndOperator) {
         EXPECT_EQ(w->operatorList()->currentText(), c.expectedOperator);
         // With an operator shown the password is what is left to type.
         EXPECT_EQ(w->focusWidget() == w->passwordField(), !c.expectedOperator.isEmpty());
-        EXPECT_FALSE(dm.ADOQueryComm.isOpen());
     }
     EXPECT_TRUE(messages.shown().isEmpty());
 }
@@ -281,7 +278,6 @@ TEST_F(SignInTest, ChangingTheDepartmentRefillsTheOperatorsWithNoneSelected) {
         EXPECT_EQ(w->operatorList()->currentIndex(), -1);
         EXPECT_EQ(items(w->departmentList()), departments()); // typing adds no entries
     }
-    EXPECT_FALSE(dm.ADOQueryComm.isOpen());
 }
 
 TEST_F(SignInTest, OkWithoutAnOperatorAsksForOne) {
@@ -343,7 +339,6 @@ TEST_P(SignInPasswordTest, WrongPasswordsKeepTheWindowOpenUntilTheRightOne) {
             expectLastMessage(messages, kWrongPassword);
             expectSignedOut(*w);
             EXPECT_EQ(w->passwordField()->text(), attempt.typed); // the typed password stays
-            EXPECT_FALSE(dm.ADOQueryComm.isOpen());
         }
         EXPECT_EQ(messages.shown().size(), wrong);
     }
@@ -557,7 +552,6 @@ TEST_F(SignInTest, DatabaseErrorsAreShownAndTheListsKeepWhatWasFilled) {
             EXPECT_EQ(shown.caption, kApplicationTitle);
             EXPECT_EQ(shown.icon, MessageIcon::Error);
         }
-        EXPECT_FALSE(dm.ADOQueryComm.isOpen());
         w->okButton()->click();
         expectLastMessage(messages, kNoOperator);
         expectSignedOut(*w);

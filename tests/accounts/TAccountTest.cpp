@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Helpers.h"
 #include "Setup.h"
+#include "ShowErrors.h"
 #include "TAccount.h"
 
 #include <QDir>
@@ -68,13 +69,16 @@ protected:
     }
 
     bool makeSet(const QString& name, const QString& memo, const Flags& flags, const QString& source) {
-        TAccount account(dm, messages, folder.path());
+        TAccount account(dm, folder.path());
         account.fname = name;
         account.ffilename = name + QStringLiteral(".mdb");
         account.fpath = folder.path();
         account.fmemo = memo;
         apply(account, flags);
-        return account.New(source);
+        const bool made = account.New(source);
+        // As the new-set window shows them.
+        showFailures(messages, QStringLiteral("新建帐套"), account.takeProblems());
+        return made;
     }
 };
 
@@ -139,7 +143,7 @@ TEST_F(TAccountTest, NewSetKeepsWhatItsFlagsSayAndEmptiesTheRest) {
         for (const QString& table : kAlwaysKept)
             EXPECT_EQ(made[table], source[table]) << table.toStdString();
 
-        DbConnection made2(QStringLiteral("made-%1").arg(name), messages);
+        DbConnection made2(QStringLiteral("made-%1").arg(name));
         made2.open(file, dm.databasePassword());
         DbQuery q(made2);
         OpenSql(QStringLiteral("select name, [memo] from account"), q);
@@ -164,7 +168,8 @@ TEST_F(TAccountTest, NewSetFromTheOpenSetIsACompleteCopyWithoutUncommittedChange
     {
         // The current set is busy: a change is written but not committed.
         Transaction pending(dm.ADOConnection1);
-        ExecSql(QStringLiteral("insert into chejian(dm, mc) values(:dm, :mc)"), dm.ADOQueryComm,
+        DbQuery q(dm.ADOConnection1);
+        ExecSql(QStringLiteral("insert into chejian(dm, mc) values(:dm, :mc)"), q,
                 {{QStringLiteral(":dm"), QStringLiteral("99")},
                  {QStringLiteral(":mc"), QStringLiteral("未提交车间")}});
         ASSERT_TRUE(makeSet(QStringLiteral("副本"), {},
@@ -200,7 +205,7 @@ TEST_F(TAccountTest, NewRefusesWithoutLeavingAFileOrARegistration) {
         {QStringLiteral("车间:一"), demoFile(), AccountText::kBadName},
         {QStringLiteral("坏源的复制"), folder.file(QStringLiteral("坏源.mdb")), AccountText::kCopyFailed},
         // The registry refuses the name; the copy is not kept.
-        {tooLong, demoFile(), QStringLiteral("insert into zt")},
+        {tooLong, demoFile(), DbErrorText::valueTooLong(QStringLiteral("name"))},
     };
     const QList<Registered> before = registry();
     const QStringList filesBefore = databaseFiles();
@@ -296,8 +301,9 @@ TEST_F(TAccountTest, OpenChecksTheFileAndRegistersItOnce) {
         SCOPED_TRACE(c.label);
         messages.clear();
         const QList<Registered> before = registry();
-        TAccount account(dm, messages, folder.path());
+        TAccount account(dm, folder.path());
         EXPECT_EQ(account.Open(c.file, c.needAdd), c.opened);
+        showFailures(messages, QStringLiteral("打开帐套"), account.takeProblems());
         if (c.opened) {
             EXPECT_EQ(account.fname, c.name);
         }
@@ -336,7 +342,7 @@ TEST_F(TAccountTest, RegistryLookupsAnswerOnlyForExactlyOneRowAndDelRemovesRowsO
             {{QStringLiteral(":n"), QStringLiteral("同名文件")},
              {QStringLiteral(":f"), QStringLiteral("演示.mdb")},
              {QStringLiteral(":p"), QStringLiteral("/别的目录/")}});
-    TAccount account(dm, messages, folder.path());
+    TAccount account(dm, folder.path());
     account.GetAccountList();
     QStringList listed = account.fAccountList;
     listed.sort();
@@ -372,7 +378,7 @@ TEST_F(TAccountTest, RegistryLookupsAnswerOnlyForExactlyOneRowAndDelRemovesRowsO
         names << r.name;
     EXPECT_EQ(names, QStringList({Setup::kCleanSetName, QStringLiteral("同名文件")}));
     EXPECT_TRUE(QFileInfo(demoFile()).isFile());
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(account.takeProblems().isEmpty());
 }
 
 TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyExist) {

@@ -35,9 +35,9 @@ struct BackupCheck {
     qint64 banksNamed = -1;
 };
 
-BackupCheck inspect(Messages& messages, const QString& path, const QString& bankName = QStringLiteral("-")) {
+BackupCheck inspect(const QString& path, const QString& bankName = QStringLiteral("-")) {
     BackupCheck check;
-    DbConnection connection(QStringLiteral("backup-check"), messages);
+    DbConnection connection(QStringLiteral("backup-check"));
     connection.open(path, Setup::kDefaultDatabasePassword);
     {
         DbQuery q(connection);
@@ -76,14 +76,14 @@ TEST_F(MainWindowBackup, TwoExitsOnOneDayLeaveOneFileWithTheLaterState) {
     first->show();
     EXPECT_TRUE(first->close());
     EXPECT_EQ(filesIn(dir), QStringList{expected});
-    EXPECT_EQ(inspect(messages, dir + expected, QStringLiteral("晚间银行")).banksNamed, 0);
+    EXPECT_EQ(inspect(dir + expected, QStringLiteral("晚间银行")).banksNamed, 0);
 
     exec(QStringLiteral("insert into bank(id, name) values('99', '晚间银行')"));
     auto second = makeWindow();
     second->show();
     EXPECT_TRUE(second->close());
     EXPECT_EQ(filesIn(dir), QStringList{expected});
-    const BackupCheck check = inspect(messages, dir + expected, QStringLiteral("晚间银行"));
+    const BackupCheck check = inspect(dir + expected, QStringLiteral("晚间银行"));
     EXPECT_EQ(check.banksNamed, 1);
     EXPECT_EQ(check.integrity, QStringLiteral("ok"));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
@@ -100,7 +100,7 @@ TEST_F(MainWindowBackup, AFolderWithoutFinalSeparatorPutsTheFileBesideIt) {
         folder.file(QStringLiteral("备份区演示帐套在") + TodayYmd() + QStringLiteral("的备份.mdb"));
     EXPECT_TRUE(QFileInfo::exists(beside));
     EXPECT_TRUE(filesIn(dir).isEmpty());
-    EXPECT_EQ(inspect(messages, beside).integrity, QStringLiteral("ok"));
+    EXPECT_EQ(inspect(beside).integrity, QStringLiteral("ok"));
 }
 
 TEST_F(MainWindowBackup, NoBackupWithoutAutomaticSettings) {
@@ -198,7 +198,7 @@ TEST_F(MainWindowBackup, DockedWindowsCloseAndStoreTheirEditsBeforeTheExitBackup
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from bank where name = '未保存银行'")), 1);
     const QStringList files = filesIn(dir);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(inspect(messages, dir + files.first(), QStringLiteral("未保存银行")).banksNamed, 1);
+    EXPECT_EQ(inspect(dir + files.first(), QStringLiteral("未保存银行")).banksNamed, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +298,7 @@ TEST_F(MainWindowBackup, ManualBackupCases) {
                   QStringLiteral("演示的备份") + TodayYmd() + QStringLiteral(".mdb"));
         EXPECT_EQ(fileDialogs.filters().last(), FileFilters::kAccountFiles);
         if (c.backupMade) {
-            const BackupCheck check = inspect(messages, path);
+            const BackupCheck check = inspect(path);
             EXPECT_EQ(check.integrity, QStringLiteral("ok"));
             EXPECT_EQ(check.accountName, Setup::kDemoSetName);
             EXPECT_EQ(check.employees, scalar(QStringLiteral("select count(*) from zgqk")));

@@ -43,7 +43,7 @@ class Engine : public ::testing::Test {
 protected:
     void SetUp() override {
         path = folder.file(QStringLiteral("t.mdb"));
-        DbConnection setup(QStringLiteral("setup"), messages);
+        DbConnection setup(QStringLiteral("setup"));
         setup.openForSetup(path);
         Schema::runScript(setup, QString::fromUtf8(kScript));
         Schema::writePasswordRecord(setup, kPassword);
@@ -54,7 +54,7 @@ protected:
     }
 
     void exec(const char* sql, const SqlParams& params = {}) {
-        ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
+        ExecSql(QString::fromUtf8(sql), comm, params);
     }
     QString failure(const char* sql, const SqlParams& params = {}) {
         try {
@@ -65,14 +65,15 @@ protected:
         return QStringLiteral("(no error)");
     }
     qint64 scalar(const char* sql, const SqlParams& params = {}) {
-        OpenSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
-        return dm.ADOQueryComm.asInt(0);
+        OpenSql(QString::fromUtf8(sql), comm, params);
+        return comm.asInt(0);
     }
 
     TempFolder folder;
     QString path;
     FakeMessages messages;
     TDataModule1 dm{messages, kPassword};
+    DbQuery comm{dm.ADOConnection1}; // a query of the test's own on the account database
 };
 
 } // namespace
@@ -81,12 +82,12 @@ TEST_F(Engine, OpenSetsPragmasAndFunctions) {
     EXPECT_EQ(scalar("pragma foreign_keys"), 1);
     EXPECT_EQ(scalar("pragma synchronous"), 2);
     EXPECT_EQ(scalar("pragma busy_timeout"), 5000);
-    OpenSql(QStringLiteral("pragma journal_mode"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("delete"));
+    OpenSql(QStringLiteral("pragma journal_mode"), comm);
+    EXPECT_EQ(comm.asString(0), QStringLiteral("delete"));
 
-    OpenSql(QStringLiteral("select year(:d), month(:d), day(:d), year(null), now()"), dm.ADOQueryComm,
+    OpenSql(QStringLiteral("select year(:d), month(:d), day(:d), year(null), now()"), comm,
             {{QStringLiteral(":d"), QDateTime(QDate(2023, 3, 5), QTime(8, 30))}});
-    auto& q = dm.ADOQueryComm;
+    auto& q = comm;
     EXPECT_EQ(q.asInt(0), 2023);
     EXPECT_EQ(q.asInt(1), 3);
     EXPECT_EQ(q.asInt(2), 5);
@@ -119,17 +120,17 @@ TEST_F(Engine, TextSortsByPinyinWithNumbersInTheirOrder) {
     for (const QString& text : shuffled)
         exec("insert into t(v) values(:v)", {{QStringLiteral(":v"), text}});
     for (const char* order : {"v collate pinyin", "pinyin_key(v)"}) {
-        OpenSql(QStringLiteral("select v from t order by ") + QString::fromLatin1(order), dm.ADOQueryComm);
+        OpenSql(QStringLiteral("select v from t order by ") + QString::fromLatin1(order), comm);
         QStringList fromSql;
-        for (auto& q = dm.ADOQueryComm; !q.eof(); q.next())
+        for (auto& q = comm; !q.eof(); q.next())
             fromSql << q.asString(0);
         EXPECT_EQ(fromSql, expected) << order;
     }
     exec("delete from t");
     exec("insert into t(v) values(10), (9), (null), ('9')");
-    OpenSql(QStringLiteral("select quote(v) from t order by pinyin_key(v)"), dm.ADOQueryComm);
+    OpenSql(QStringLiteral("select quote(v) from t order by pinyin_key(v)"), comm);
     QStringList mixed;
-    for (auto& q = dm.ADOQueryComm; !q.eof(); q.next())
+    for (auto& q = comm; !q.eof(); q.next())
         mixed << q.asString(0);
     EXPECT_EQ(mixed, (QStringList{QStringLiteral("NULL"), QStringLiteral("9"), QStringLiteral("10"),
                                   QStringLiteral("'9'")}));
@@ -141,7 +142,7 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     {
-        DbConnection other(QStringLiteral("bare"), messages);
+        DbConnection other(QStringLiteral("bare"));
         other.openForSetup(folder.file(QStringLiteral("bare.mdb")));
         Schema::runScript(other, QStringLiteral("create table t(x);"));
     }
@@ -149,7 +150,7 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
     // a crafted file could set any cost the open would have to pay.
     ASSERT_TRUE(QFile::copy(path, folder.file(QStringLiteral("costly.mdb"))));
     {
-        DbConnection other(QStringLiteral("costly"), messages);
+        DbConnection other(QStringLiteral("costly"));
         other.openForSetup(folder.file(QStringLiteral("costly.mdb")));
         DbQuery q(other);
         ExecSql(
@@ -169,7 +170,7 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         {folder.file(QStringLiteral("costly.mdb")), kPassword, QStringLiteral("数据库密码不正确")},
     };
     for (const auto& c : cases) {
-        DbConnection connection(QStringLiteral("probe"), messages);
+        DbConnection connection(QStringLiteral("probe"));
         try {
             connection.open(c.path, c.password);
             ADD_FAILURE() << "opened " << c.path.toStdString();
@@ -179,32 +180,6 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         EXPECT_FALSE(connection.isOpen());
     }
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
-}
-
-TEST_F(Engine, CheckedWrappersReportAndReturnTheErrorText) {
-    EXPECT_EQ(OpenSqlChecked(QStringLiteral("select count(*) from shop"), dm.ADOQueryComm), kSuccess);
-    EXPECT_TRUE(messages.shown().isEmpty());
-
-    const QString bad = QStringLiteral("select * from nowhere");
-    const QString result = OpenSqlChecked(bad, dm.ADOQueryComm);
-    EXPECT_TRUE(result.endsWith(QStringLiteral("\r\n错误")));
-    EXPECT_TRUE(result.contains(QStringLiteral("nowhere")));
-    ASSERT_EQ(messages.shown().size(), 2);
-    EXPECT_EQ(messages.shown()[0].text, result);
-    EXPECT_EQ(messages.shown()[0].caption, kApplicationTitle);
-    EXPECT_EQ(messages.shown()[1].text, bad);
-    EXPECT_FALSE(dm.ADOQueryComm.isOpen());
-    EXPECT_THROW(dm.ADOQueryComm.asInt(0), DbError);
-
-    messages.clear();
-    const QString badExec = QStringLiteral("update nowhere set x=1");
-    const QString execResult = ExecSqlChecked(badExec, dm.ADOQueryComm);
-    EXPECT_TRUE(execResult.endsWith(QStringLiteral("\r\n错误\r\n") + badExec));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, execResult);
-
-    EXPECT_THROW(OpenSql(bad, dm.ADOQueryComm), DbError);
-    EXPECT_THROW(ExecSql(badExec, dm.ADOQueryComm), DbError);
 }
 
 TEST_F(Engine, ValuesAreBoundAndReadBack) {
@@ -219,7 +194,7 @@ TEST_F(Engine, ValuesAreBoundAndReadBack) {
     exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)", work);
     exec("insert into work(zgxh, gzrq, je) values(:zg, :d, :je)",
          {{":zg", 1}, {":d", QDate(2023, 3, 6)}, {":je", -0.5}});
-    auto& q = dm.ADOQueryComm;
+    auto& q = comm;
     OpenSql(QStringLiteral("select * from work order by xh"), q);
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.asString(QStringLiteral("gzrq")), QStringLiteral("2023-03-05 09:15:07"));
@@ -347,8 +322,8 @@ TEST_F(Engine, CompactCopiesAnOpenDatabaseCompletely) {
 TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     const QString saved = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    RepairDatabase(dm, folder.file(QStringLiteral("absent.mdb")));
-    RepairDatabase(dm, path);
+    messages.show(RepairDatabase(dm, folder.file(QStringLiteral("absent.mdb"))));
+    messages.show(RepairDatabase(dm, path));
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral("没有发现帐套文件!"), QStringLiteral("修复操作成功！")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("t修复前备份.mdb"))));
@@ -362,7 +337,7 @@ TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a database");
     f.close();
-    RepairDatabase(dm, junk);
+    messages.show(RepairDatabase(dm, junk));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作失败")});
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("not a database"));
@@ -373,7 +348,7 @@ TEST_F(Engine, RepairKeepsAPreRepairCopyInTheCurrentFolder) {
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QDir().mkdir(copy));
     const QByteArray before = fileBytes(path);
-    RepairDatabase(dm, path);
+    messages.show(RepairDatabase(dm, path));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作失败！")});
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("temp985320981.mdb"))));
@@ -397,7 +372,7 @@ TEST_F(Engine, AFileHeldByAnotherProgramIsInUseAndRepairLeavesItAlone) {
 
     const QString saved = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    RepairDatabase(dm, path);
+    messages.show(RepairDatabase(dm, path));
     QDir::setCurrent(saved);
     EXPECT_EQ(messages.texts(), QStringList{DatabaseRepair::inUseText(path)});
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("t修复前备份.mdb"))));
@@ -415,7 +390,7 @@ TEST_F(Engine, RepairRewritesTheFileInPlaceForAProgramThatHasItOpen) {
     OtherProgram other(path);
     const QString saved = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    RepairDatabase(dm, path);
+    messages.show(RepairDatabase(dm, path));
     QDir::setCurrent(saved);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("修复操作成功！")});
 

@@ -15,7 +15,7 @@ const QString kPassword = QStringLiteral("pw");
 
 QString makeDatabase(const TempFolder& folder, const QString& name, Schema::Kind kind) {
     FakeMessages messages;
-    DbConnection c(QStringLiteral("make-") + name, messages);
+    DbConnection c(QStringLiteral("make-") + name);
     c.openForSetup(folder.file(name));
     Schema::create(c, kind, kPassword);
     c.close();
@@ -47,11 +47,11 @@ protected:
     }
 
     void exec(const char* sql, const SqlParams& params = {}) {
-        ExecSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
+        ExecSql(QString::fromUtf8(sql), comm, params);
     }
     qint64 scalar(const char* sql, const SqlParams& params = {}) {
-        OpenSql(QString::fromUtf8(sql), dm.ADOQueryComm, params);
-        return dm.ADOQueryComm.asInt(0);
+        OpenSql(QString::fromUtf8(sql), comm, params);
+        return comm.asInt(0);
     }
     QString failure(const char* sql) {
         try {
@@ -70,6 +70,7 @@ protected:
     TempFolder folder;
     FakeMessages messages;
     TDataModule1 dm{messages, kPassword};
+    DbQuery comm{dm.ADOConnection1}; // a query of the test's own on the account database
 };
 
 } // namespace
@@ -119,19 +120,18 @@ TEST_F(AccountSchema, EveryViewHasItsNamedColumns) {
     };
     for (const auto& c : cases) {
         const QString view = QString::fromUtf8(c.view);
-        OpenSql(QStringLiteral("select * from ") + view, dm.ADOQueryComm);
-        EXPECT_EQ(dm.ADOQueryComm.recordCount(), 1) << c.view;
+        OpenSql(QStringLiteral("select * from ") + view, comm);
+        EXPECT_EQ(comm.recordCount(), 1) << c.view;
         for (const QString& column : c.columns)
-            EXPECT_GE(dm.ADOQueryComm.fieldIndex(column), 0) << c.view << " lacks " << column.toStdString();
+            EXPECT_GE(comm.fieldIndex(column), 0) << c.view << " lacks " << column.toStdString();
     }
 
-    OpenSql(QStringLiteral("select 金额, 目标工作量, 车间名称, 产品名称, 工序名称 from v_jjgzl"),
-            dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asCurrency(0).units(), 35000);
-    EXPECT_EQ(dm.ADOQueryComm.asDouble(1), 200.0);
-    EXPECT_EQ(dm.ADOQueryComm.asString(2), QStringLiteral("一车间"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(3), QStringLiteral("衬衫"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(4), QStringLiteral("裁剪"));
+    OpenSql(QStringLiteral("select 金额, 目标工作量, 车间名称, 产品名称, 工序名称 from v_jjgzl"), comm);
+    EXPECT_EQ(comm.asCurrency(0).units(), 35000);
+    EXPECT_EQ(comm.asDouble(1), 200.0);
+    EXPECT_EQ(comm.asString(2), QStringLiteral("一车间"));
+    EXPECT_EQ(comm.asString(3), QStringLiteral("衬衫"));
+    EXPECT_EQ(comm.asString(4), QStringLiteral("裁剪"));
     EXPECT_EQ(scalar("select 合计 from v_sfgzb"), 130);
     EXPECT_EQ(scalar("select count(*) from v_jjgzl2 where 加工日期>=20230305 and 加工日期<=20230305"), 1);
     EXPECT_EQ(scalar("select count(*) from v_jjgzl2 where 加工日期>=20230306"), 0);
@@ -143,10 +143,10 @@ TEST_F(AccountSchema, RecordsGetValidityAndEntryTimeByDefault) {
          "12.5, 'x')");
     exec("insert into kkjb(zgxh, cjdm, gzrq, je, czr) values(1, '01', '2023-03-05 08:00:00', -20, 'x')");
     for (const char* table : {"jjgzl", "jsgzl", "kkjb"}) {
-        OpenSql(QStringLiteral("select yxbz, lrrq, pc from ") + QString::fromUtf8(table), dm.ADOQueryComm);
-        EXPECT_EQ(dm.ADOQueryComm.asInt(0), 1) << table;
-        EXPECT_LE(qAbs(dm.ADOQueryComm.asDateTime(1).secsTo(QDateTime::currentDateTime())), 5) << table;
-        EXPECT_TRUE(dm.ADOQueryComm.isNull(QStringLiteral("pc"))) << table;
+        OpenSql(QStringLiteral("select yxbz, lrrq, pc from ") + QString::fromUtf8(table), comm);
+        EXPECT_EQ(comm.asInt(0), 1) << table;
+        EXPECT_LE(qAbs(comm.asDateTime(1).secsTo(QDateTime::currentDateTime())), 5) << table;
+        EXPECT_TRUE(comm.isNull(QStringLiteral("pc"))) << table;
     }
     // Entered today by this operator: the day's tally of the entry windows.
     EXPECT_EQ(
@@ -155,9 +155,9 @@ TEST_F(AccountSchema, RecordsGetValidityAndEntryTimeByDefault) {
             "and month(录入日期)=month(now()) and day(录入日期)=day(now())",
             {{":czr", QStringLiteral("管理员")}}),
         1);
-    OpenSql(QStringLiteral("select finished, makedate from workplan"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asInt(0), 0);
-    EXPECT_LE(qAbs(dm.ADOQueryComm.asDateTime(1).secsTo(QDateTime::currentDateTime())), 5);
+    OpenSql(QStringLiteral("select finished, makedate from workplan"), comm);
+    EXPECT_EQ(comm.asInt(0), 0);
+    EXPECT_LE(qAbs(comm.asDateTime(1).secsTo(QDateTime::currentDateTime())), 5);
     EXPECT_EQ(scalar("select finished from plan"), 0);
 }
 
@@ -235,19 +235,19 @@ TEST_F(AccountSchema, EditableViewsWriteTheirBaseTables) {
     exec("update v_jsgzl set 车间代码='02', 工作小时数=7.5, 小时工资=:w, 备注='改', 加工日期='2023-03-06 "
          "08:00:00'",
          {{":w", 13.123456}});
-    OpenSql(QStringLiteral("select cjdm, gzsj, xsgz, bz, gzrq from jsgzl"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("02"));
-    EXPECT_EQ(dm.ADOQueryComm.asDouble(1), 7.5);
-    EXPECT_EQ(dm.ADOQueryComm.asDouble(2), 13.1235);
-    EXPECT_EQ(dm.ADOQueryComm.asString(3), QStringLiteral("改"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(4), QStringLiteral("2023-03-06 08:00:00"));
+    OpenSql(QStringLiteral("select cjdm, gzsj, xsgz, bz, gzrq from jsgzl"), comm);
+    EXPECT_EQ(comm.asString(0), QStringLiteral("02"));
+    EXPECT_EQ(comm.asDouble(1), 7.5);
+    EXPECT_EQ(comm.asDouble(2), 13.1235);
+    EXPECT_EQ(comm.asString(3), QStringLiteral("改"));
+    EXPECT_EQ(comm.asString(4), QStringLiteral("2023-03-06 08:00:00"));
 
     exec("update v_kkjb set 车间代码='02', 金额=-35.5, 备注='迟到', 工作日期='2023-03-07 00:00:00'");
-    OpenSql(QStringLiteral("select cjdm, je, bz, gzrq from kkjb"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("02"));
-    EXPECT_EQ(dm.ADOQueryComm.asDouble(1), -35.5);
-    EXPECT_EQ(dm.ADOQueryComm.asString(2), QStringLiteral("迟到"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(3), QStringLiteral("2023-03-07 00:00:00"));
+    OpenSql(QStringLiteral("select cjdm, je, bz, gzrq from kkjb"), comm);
+    EXPECT_EQ(comm.asString(0), QStringLiteral("02"));
+    EXPECT_EQ(comm.asDouble(1), -35.5);
+    EXPECT_EQ(comm.asString(2), QStringLiteral("迟到"));
+    EXPECT_EQ(comm.asString(3), QStringLiteral("2023-03-07 00:00:00"));
 
     exec("delete from v_jsgzl");
     exec("delete from v_kkjb");
@@ -257,11 +257,11 @@ TEST_F(AccountSchema, EditableViewsWriteTheirBaseTables) {
          "'02', '在职', 'x')");
     EXPECT_EQ(scalar("select count(*) from zgqk where bh = '0002' and xm = '李四' and cjdm = '02'"), 1);
     exec("update v_zgqk set 姓名='李四四', 车间代码='01', 状态='离职', 银行代码='01' where 职工编号='0002'");
-    OpenSql(QStringLiteral("select xm, cjdm, zt, bank from zgqk where bh = '0002'"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asString(0), QStringLiteral("李四四"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(1), QStringLiteral("01"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(2), QStringLiteral("离职"));
-    EXPECT_EQ(dm.ADOQueryComm.asString(3), QStringLiteral("01"));
+    OpenSql(QStringLiteral("select xm, cjdm, zt, bank from zgqk where bh = '0002'"), comm);
+    EXPECT_EQ(comm.asString(0), QStringLiteral("李四四"));
+    EXPECT_EQ(comm.asString(1), QStringLiteral("01"));
+    EXPECT_EQ(comm.asString(2), QStringLiteral("离职"));
+    EXPECT_EQ(comm.asString(3), QStringLiteral("01"));
     // The view refuses what the table refuses.
     EXPECT_EQ(failure("update v_zgqk set 车间代码='99' where 职工编号='0002'"),
               DbErrorText::relatedRecordRequired(QStringLiteral("chejian")));
@@ -291,9 +291,9 @@ TEST_F(AccountSchema, PerEmployeeSumsUseIndexes) {
     };
     const SqlParams p = {{":bh", "0001"}, {":qsrq", "2023-03-01 00:00:01"}, {":jzrq", "2023-03-31 23:59:59"}};
     for (const QString& sql : sums) {
-        OpenSql(QStringLiteral("explain query plan ") + sql, dm.ADOQueryComm, p);
+        OpenSql(QStringLiteral("explain query plan ") + sql, comm, p);
         QStringList plan;
-        for (auto& q = dm.ADOQueryComm; !q.eof(); q.next())
+        for (auto& q = comm; !q.eof(); q.next())
             plan << q.asString(QStringLiteral("detail"));
         for (const QString& step : plan)
             for (const char* table : {"jjgzl", "jsgzl", "kkjb"})

@@ -108,7 +108,7 @@ protected:
         QFile script(QStringLiteral(":/fixtures/") + u(fixture.script));
         EXPECT_TRUE(script.open(QIODevice::ReadOnly)) << fixture.script;
         const QString path = where.file(u(fixture.fileName));
-        DbConnection setup(QStringLiteral("fixture"), messages);
+        DbConnection setup(QStringLiteral("fixture"));
         setup.openForSetup(path);
         Schema::runScript(setup, QString::fromUtf8(script.readAll()));
         setup.close();
@@ -205,7 +205,7 @@ TEST_F(SchemaUpgradeTest, ReleasedFilesBroughtUpToDateHaveTheStructureOfNewFiles
         }
         const QString fresh = folder.file(u("new-") + u(fixture.fileName));
         {
-            DbConnection setup(QStringLiteral("new"), messages);
+            DbConnection setup(QStringLiteral("new"));
             setup.openForSetup(fresh);
             Schema::create(setup, kind, kPassword);
         }
@@ -349,8 +349,10 @@ TEST_F(SchemaUpgradeTest, AnOlderFilePutBackWhileClosedIsUpgradedWhenItReopens) 
     // next statement reopens the connection.
     dm.ADOConnection1.close();
     writeFileBytes(path, released);
-    OpenSql(QStringLiteral("select count(*) from upgrade_note"), dm.ADOQueryComm);
-    EXPECT_EQ(dm.ADOQueryComm.asInt(0), 2);
+    DbQuery q(dm.ADOConnection1);
+    OpenSql(QStringLiteral("select count(*) from upgrade_note"), q);
+    EXPECT_EQ(q.asInt(0), 2);
+    q.close();
     dm.closeAll();
     EXPECT_EQ(userVersion(path), 3);
     EXPECT_EQ(messages.texts().size(), 2);
@@ -391,7 +393,8 @@ TEST_F(SchemaUpgradeTest, AFailedStepLeavesTheFileAsItWas) {
         EXPECT_TRUE(messages.texts().isEmpty());
         // The connection stays shut rather than reopening the old file later.
         EXPECT_FALSE(dm.ADOConnection1.isOpen());
-        EXPECT_THROW(OpenSql(QStringLiteral("select 1"), dm.ADOQueryComm), DbError);
+        DbQuery q(dm.ADOConnection1);
+        EXPECT_THROW(OpenSql(QStringLiteral("select 1"), q), DbError);
     }
 }
 
@@ -426,7 +429,7 @@ TEST_F(SchemaUpgradeTest, AFileInUseElsewhereIsRefusedUntouched) {
         TempFolder caseFolder;
         const QString path = lay(kAccountSet, caseFolder);
         const QByteArray before = fileBytes(path);
-        DbConnection other(QStringLiteral("other"), messages);
+        DbConnection other(QStringLiteral("other"));
         other.open(path, kPassword);
         other.beginTransaction();
         DbQuery q(other);

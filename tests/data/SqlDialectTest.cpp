@@ -35,7 +35,7 @@ protected:
 
     TempFolder folder;
     FakeMessages messages;
-    DbConnection db{QStringLiteral("dialect"), messages};
+    DbConnection db{QStringLiteral("dialect")};
 };
 
 TEST_F(SqlDialectTest, FragmentsSelectWhatTheySay) {
@@ -108,14 +108,14 @@ TEST_F(SqlDialectTest, WorkTablesBelongToTheirConnection) {
     EXPECT_EQ(column(QStringLiteral("select bh from %1").arg(table)), (QStringList{"A01"}));
 
     // Another connection to the same file sees neither the table nor its rows.
-    DbConnection other(QStringLiteral("dialect_other"), messages);
+    DbConnection other(QStringLiteral("dialect_other"));
     other.openForSetup(folder.file(QStringLiteral("dialect.db")));
     DbQuery q(other);
     EXPECT_THROW(OpenSql(QStringLiteral("select bh from %1").arg(table), q), DbError);
 }
 
 TEST_F(SqlDialectTest, RowsAreCopiedAcrossConnectionsWhicheverWayTheEngineAllows) {
-    DbConnection work(QStringLiteral("dialect_work"), messages);
+    DbConnection work(QStringLiteral("dialect_work"));
     work.openForSetup(folder.file(QStringLiteral("work.db")));
     for (const QString& sql : work.dialect().createWorkTable(
              QStringLiteral("copied"), QStringLiteral("sel integer, id integer, name text"), {})) {

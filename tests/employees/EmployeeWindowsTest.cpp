@@ -1,11 +1,13 @@
 #include "BatchSelection.h"
 #include "DataGrid.h"
 #include "EmployeeSelectionPanel.h"
+#include "ErrorLog.h"
 #include "GridPrinter.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "PicturePane.h"
 #include "QueryModel.h"
+#include "ShowErrors.h"
 #include "TFormMain.h"
 #include "TFormZgqkcx.h"
 #include "TFormZgqkwh.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -227,6 +230,28 @@ TEST_F(EmployeeWindows, AFailedDeleteSaysSoAndKeepsTheList) {
     EXPECT_EQ(messages.texts().last(), QStringLiteral("删除失败!"));
     EXPECT_EQ(window->employees()->recordCount(), 6);
     EXPECT_EQ(window->employees()->value(QStringLiteral("职工编号")).toString(), QStringLiteral("A02"));
+}
+
+// A handler of the window that fails unexpectedly is told in Chinese, as every
+// window tells such a failure, and the details go to the error log.
+TEST_F(EmployeeWindows, AnUnexpectedFailureIsToldInChineseAndLogged) {
+    TFormZgqkwh* window = openMaintenance();
+    ASSERT_NE(window, nullptr);
+    ErrorLog::setProgramFolder(folder.path());
+    exec(QStringLiteral("alter table chejian rename to chejian_gone"));
+    messages.clear();
+    choose(window, QStringLiteral("测试车间"));
+    const QString expected = unexpectedFailureText(QStringLiteral("职工资料维护"));
+    EXPECT_EQ(messages.texts(), QStringList{expected});
+    EXPECT_FALSE(expected.contains(QStringLiteral("events occur")));
+    EXPECT_FALSE(expected.contains(QStringLiteral("chejian")));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("EventPanel"))->text(), QStringLiteral("操作出错"));
+    QFile log(folder.file(QStringLiteral("logs/jjgz.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("from chejian where mc = :"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("no such table: chejian"))) << logged.toStdString();
+    ErrorLog::reset();
 }
 
 TEST_F(EmployeeWindows, AfterAChangeTheCursorFindsTheEmployeeEvenUnderANewNumber) {

@@ -2,6 +2,7 @@
 #include "EmployeeFixture.h"
 
 #include "DbError.h"
+#include "ShowErrors.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(TZgTest, DelDeletesTheEmployeeWithRecordsAndReportsARefusal) {
         {{QStringLiteral(":xh"), xh}});
     TZg zg(dm);
     zg.fxh = qint32(xh);
-    EXPECT_TRUE(zg.Del());
+    EXPECT_NO_THROW(zg.Del());
     EXPECT_EQ(value(QStringLiteral("select count(*) from zgqk")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from kkjb")).toInt(), 0);
 
@@ -100,7 +101,9 @@ TEST_F(TZgTest, DelDeletesTheEmployeeWithRecordsAndReportsARefusal) {
     const qint64 other = addEmployee(QStringLiteral("0002"), QStringLiteral("李四"));
     TZg refused(dm);
     refused.fxh = qint32(other);
-    EXPECT_FALSE(refused.Del());
+    EXPECT_THROW(refused.Del(), DbError);
+    // As the windows show it.
+    EXPECT_FALSE(runShowingErrors(messages, [&] { refused.Del(); }));
     EXPECT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from zgqk")).toInt(), 1);
 }

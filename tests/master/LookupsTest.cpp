@@ -60,7 +60,7 @@ TEST_F(MasterFixture, CompanyProfileReadsTheFirstRowOrNothing) {
 // code up; the look-ups must leave that walk where it was.
 TEST_F(MasterFixture, LookupsLeaveTheSharedQueryWhereItWas) {
     addSampleData();
-    DbQuery& walk = dm.ADOQueryComm;
+    DbQuery walk(dm.ADOConnection1);
     OpenSql(QStringLiteral("select dm from pinming order by dm"), walk);
     ASSERT_GE(walk.recordCount(), 2);
     walk.first();

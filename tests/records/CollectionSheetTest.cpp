@@ -1,6 +1,7 @@
 #include "CollectionSheet.h"
 #include "DbConnection.h"
 #include "PlanFixture.h"
+#include "ShowErrors.h"
 
 #include <QSqlDriver>
 #include <cstdlib>
@@ -44,6 +45,13 @@ protected:
     }
     static QList<SheetLine> threeLines() { return {line("0001", 10), line("0002", 20), line("0003", 30)}; }
     double records() { return number(QStringLiteral("select count(*) from jjgzl")); }
+    // Saves as the collection-sheet window does, which shows the problems.
+    QList<bool> save(const SheetHeader& h, QList<SheetLine>& lines) {
+        QList<DbError> problems;
+        const QList<bool> saved = SaveSheet(dm, h, QStringLiteral("操作员"), lines, problems);
+        showFailures(messages, QStringLiteral("保存本页记录"), problems);
+        return saved;
+    }
 };
 
 TEST_F(CollectionSheetTest, CheckWarnsFailsAndWritesItsMemoInOrder) {
@@ -172,7 +180,7 @@ TEST_F(CollectionSheetTest, SaveWritesTheGoodLinesAndRetriesOnlyTheFailedOne) {
                         "when new.zgxh = (select xh from zgqk where bh = '0002') "
                         "begin select raise(abort, '拒绝'); end"));
     QList<SheetLine> lines = {line("0001", 10), line("0002", 20), line("0003", 70)};
-    EXPECT_EQ(SaveSheet(dm, header(), QStringLiteral("操作员"), lines), (QList<bool>{true, false, true}));
+    EXPECT_EQ(save(header(), lines), (QList<bool>{true, false, true}));
     EXPECT_EQ(lines[1].result, kSaveFailed);
     EXPECT_TRUE(lines[0].result.isEmpty());
     EXPECT_EQ(records(), 2);
@@ -181,7 +189,7 @@ TEST_F(CollectionSheetTest, SaveWritesTheGoodLinesAndRetriesOnlyTheFailedOne) {
 
     exec(QStringLiteral("drop trigger refuse_lisi"));
     QList<SheetLine> again = {lines[1]};
-    EXPECT_EQ(SaveSheet(dm, header(), QStringLiteral("操作员"), again), QList<bool>{true});
+    EXPECT_EQ(save(header(), again), QList<bool>{true});
     EXPECT_TRUE(again[0].result.isEmpty());
     EXPECT_EQ(records(), 3);
     EXPECT_EQ(number(QStringLiteral("select sum(sl) from jjgzl where czr = '操作员' and cjdm = '01' and "
@@ -193,7 +201,7 @@ TEST_F(CollectionSheetTest, SaveWritesTheGoodLinesAndRetriesOnlyTheFailedOne) {
     exec(QStringLiteral("create temp trigger refuse_flag before update on workplan "
                         "begin select raise(abort, '拒绝'); end"));
     QList<SheetLine> blocked = threeLines();
-    EXPECT_EQ(SaveSheet(dm, header(), QStringLiteral("操作员"), blocked), (QList<bool>{false, false, false}));
+    EXPECT_EQ(save(header(), blocked), (QList<bool>{false, false, false}));
     for (const SheetLine& l : blocked)
         EXPECT_EQ(l.result, kSaveFailed);
     EXPECT_EQ(records(), 3);
@@ -221,7 +229,7 @@ TEST_F(CollectionSheetTest, SaveRefusesAHeaderTheBooksDoNotHold) {
         SheetHeader h = header();
         h.*c.field = QString::fromLatin1(c.value);
         QList<SheetLine> lines = threeLines();
-        EXPECT_EQ(SaveSheet(dm, h, QStringLiteral("操作员"), lines), (QList<bool>{false, false, false}));
+        EXPECT_EQ(save(h, lines), (QList<bool>{false, false, false}));
         for (const SheetLine& l : lines)
             EXPECT_TRUE(l.result.isEmpty());
         EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
@@ -242,13 +250,13 @@ TEST_F(CollectionSheetTest, ACrashDuringASaveLeavesNothingOfThePage) {
             exec(QStringLiteral("create temp trigger crash after insert on jjgzl "
                                 "when (select count(*) from jjgzl) = 2 begin select crash_now(); end"));
             QList<SheetLine> lines = threeLines();
-            SaveSheet(dm, header(), QStringLiteral("操作员"), lines);
+            save(header(), lines);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(records(), 0);
     QList<SheetLine> lines = threeLines();
-    EXPECT_EQ(SaveSheet(dm, header(), QStringLiteral("操作员"), lines), (QList<bool>{true, true, true}));
+    EXPECT_EQ(save(header(), lines), (QList<bool>{true, true, true}));
 }
 
 TEST_F(CollectionSheetTest, APageKeyedBeforeIsReportedWithItsEntryDate) {

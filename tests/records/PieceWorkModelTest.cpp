@@ -1,4 +1,5 @@
 #include "DayTally.h"
+#include "DbError.h"
 #include "DbQuery.h"
 #include "PieceWorkAmount.h"
 #include "PieceWorkChanges.h"
@@ -6,10 +7,14 @@
 #include "PlanFixture.h"
 #include "ReviewCheck.h"
 #include "Setup.h"
+#include "TPlan.h"
+#include "TWorkPlan.h"
+#include "TZg.h"
 
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -84,6 +89,66 @@ protected:
 
     qint64 employee = 0;
 };
+
+// Domain classes that used to show a refused statement themselves and carry
+// on now hand the error to the window as DbError and show nothing.
+TEST_F(PieceWorkTest, DomainClassesThrowWhatTheyUsedToShow) {
+    exec(QStringLiteral("create temp trigger keep_employees before delete on zgqk "
+                        "begin select raise(abort, '职工不能删除'); end"));
+    exec(QStringLiteral("create temp trigger keep_line_flags before update on workplan "
+                        "begin select raise(abort, '计划行不能修改'); end"));
+    exec(QStringLiteral("create temp trigger keep_plan_flags before update on plan "
+                        "begin select raise(abort, '计划不能修改'); end"));
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        QString text;
+    };
+    const Case cases[] = {
+        {"TZg::ist_a_jjgz for an employee the books do not hold",
+         [this] {
+             TZg nobody(dm);
+             nobody.fxh = 999999;
+             nobody.ist_a_jjgz(QStringLiteral("P1"), QStringLiteral("M1"), QStringLiteral("G1"),
+                               QStringLiteral("01"), QStringLiteral("王五"),
+                               QDateTime(QDate(2024, 5, 6), QTime(9, 0)), 1, 0.5);
+         },
+         DbErrorText::relatedRecordRequired(QStringLiteral("zgqk"))},
+        {"TZg::Del refused",
+         [this] {
+             TZg one(dm);
+             one.fxh = qint32(employee);
+             one.Del();
+         },
+         QStringLiteral("职工不能删除")},
+        {"TWorkPlan::WriEndTag refused",
+         [this] {
+             TWorkPlan line(dm);
+             line.fID = QStringLiteral("P1");
+             line.fPmdm = QStringLiteral("M1");
+             line.WriEndTag();
+         },
+         QStringLiteral("计划行不能修改")},
+        {"TPlan::WriNotEndTag refused",
+         [this] {
+             TPlan plan(dm);
+             plan.fID = QStringLiteral("P1");
+             plan.WriNotEndTag();
+         },
+         QStringLiteral("计划不能修改")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no DbError";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), c.text);
+            EXPECT_FALSE(e.isUntranslated());
+        }
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
 
 TEST_F(PieceWorkTest, BoxChecksRefuseInTheirOrderWithMessageAndFocus) {
     struct Case {

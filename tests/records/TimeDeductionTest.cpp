@@ -50,8 +50,8 @@ TEST_F(TimeDeduction, TimeWorkInsertStoresHoursAndWageAndLetsTheDatabaseFillVali
     const JsgzInput input = readJsgzInput(dm.ADOConnection1, qint32(zg), kWorkDay.date(),
                                           QStringLiteral("7.5"), QStringLiteral("12"));
     ASSERT_EQ(input.message, QString());
-    ASSERT_TRUE(ist_a_jsgz(dm, {qint32(zg), QStringLiteral("02"), QStringLiteral("管理员"),
-                                QStringLiteral("夜班'加"), kWorkDay, input.hours, input.wage}));
+    ASSERT_NO_THROW(ist_a_jsgz(dm, {qint32(zg), QStringLiteral("02"), QStringLiteral("管理员"),
+                                    QStringLiteral("夜班'加"), kWorkDay, input.hours, input.wage}));
     EXPECT_EQ(
         value(QStringLiteral("select 工作小时数 || '|' || 小时工资 || '|' || 有效标志 || '|' || 车间代码 "
                              "|| '|' || 备注 || '|' || 加工日期 || '|' || 职工编号 from v_jsgzl"))
@@ -98,13 +98,13 @@ TEST_F(TimeDeduction, TimeWorkInputRefusesWhatIsNoNumberNegativeHoursAndMoreThan
 
 TEST_F(TimeDeduction, DeductionIsStoredNegativeAndLowersTheSumOfValidRecords) {
     const qint64 zg = addEmployee(QStringLiteral("A1"), QStringLiteral("张三"));
-    ASSERT_TRUE(
+    ASSERT_NO_THROW(
         ist_a_kkjb(dm, {qint32(zg), QStringLiteral("01"), QStringLiteral("加班"), QStringLiteral("管理员"),
                         kWorkDay, Money::fromString(QStringLiteral("120"))}));
     const QString sum = QStringLiteral("select sum(je) from kkjb where zgxh = :zg and yxbz = 1");
     const SqlParams params{{QStringLiteral(":zg"), zg}};
     EXPECT_EQ(sumOf(sum, params), 120.0);
-    ASSERT_TRUE(
+    ASSERT_NO_THROW(
         ist_a_kkjb(dm, {qint32(zg), QStringLiteral("01"), QStringLiteral("迟到"), QStringLiteral("管理员"),
                         kWorkDay, Money::fromString(QStringLiteral("-50"))}));
     EXPECT_EQ(sumOf(sum, params), 70.0);

@@ -7,8 +7,7 @@ QString uniqueConnectionName() {
     return QStringLiteral("setup-test-%1").arg(++counter);
 }
 
-OpenedDb::OpenedDb(const QString& path, const QString& password)
-    : m_connection(uniqueConnectionName(), m_messages) {
+OpenedDb::OpenedDb(const QString& path, const QString& password) : m_connection(uniqueConnectionName()) {
     m_connection.open(path, password);
 }
 

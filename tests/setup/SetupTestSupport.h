@@ -26,7 +26,6 @@ public:
     QStringList rows(const QString& sql, const SqlParams& params = {});
 
 private:
-    FakeMessages m_messages;
     DbConnection m_connection;
 };
 

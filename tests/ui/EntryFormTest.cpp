@@ -122,7 +122,7 @@ TEST_F(EntryFormTest, SaveChecksRunInOrderWithTheirMessageAndFocus) {
 
 TEST_F(EntryFormTest, FieldBinderFillsAndWritesEveryKindOfControl) {
     TempFolder folder;
-    DbConnection db(QStringLiteral("binder"), messages);
+    DbConnection db(QStringLiteral("binder"));
     db.openForSetup(folder.file(QStringLiteral("binder.db")));
     DbQuery q(db);
     ExecSql(QStringLiteral(

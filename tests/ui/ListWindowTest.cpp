@@ -82,7 +82,7 @@ protected:
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    DbConnection db{QStringLiteral("kit"), messages};
+    DbConnection db{QStringLiteral("kit")};
 };
 
 QStringList names(TableModel* staff) {

@@ -65,7 +65,7 @@ TEST(MoneyColumns, DeclarationMatchesTheSchema) {
     FakeMessages messages;
     QSet<QString> seen;
     for (const auto kind : {Schema::Kind::System, Schema::Kind::Account}) {
-        DbConnection db(QStringLiteral("money%1").arg(int(kind)), messages);
+        DbConnection db(QStringLiteral("money%1").arg(int(kind)));
         db.openForSetup(folder.file(QStringLiteral("db%1.sqlite").arg(int(kind))));
         Schema::create(db, kind, QString());
         DbQuery columns(db);
@@ -90,7 +90,7 @@ TEST(MoneyColumns, DeclarationMatchesTheSchema) {
 TEST(MoneyColumns, BothModelsRoundMoneyByThemselves) {
     TempFolder folder;
     FakeMessages messages;
-    DbConnection db(QStringLiteral("money"), messages);
+    DbConnection db(QStringLiteral("money"));
     db.openForSetup(folder.file(QStringLiteral("money.sqlite")));
     DbQuery q(db);
     ExecSql(QStringLiteral("create table workproc(id text primary key, name text, ckdj real, sl real)"), q);

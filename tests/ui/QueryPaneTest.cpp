@@ -98,7 +98,7 @@ protected:
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    DbConnection db{QStringLiteral("pane"), messages};
+    DbConnection db{QStringLiteral("pane")};
 };
 
 } // namespace

@@ -96,7 +96,7 @@ protected:
     FakeFileDialogs fileDialogs;
     FakeShell shell;
     UiServices services{messages, fileDialogs, shell};
-    DbConnection db{QStringLiteral("query"), messages};
+    DbConnection db{QStringLiteral("query")};
 };
 
 TEST_F(QueryWindowTest, FooterCoversEveryRowWhileOnlyTheFirstPageIsRead) {

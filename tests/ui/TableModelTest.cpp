@@ -57,7 +57,7 @@ protected:
 
     TempFolder folder;
     FakeMessages messages;
-    DbConnection db{QStringLiteral("table-model-test"), messages};
+    DbConnection db{QStringLiteral("table-model-test")};
 };
 
 TEST_F(TableModelTest, EditsPostsAndCancels) {

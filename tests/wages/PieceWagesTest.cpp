@@ -105,11 +105,11 @@ TEST_F(PieceWagesTest, WorkshopTotalsSumTheUnpaidRecordsByTheirOwnWorkshopUnroun
     EXPECT_EQ(GetJjgz(dm.ADOConnection1, QStringLiteral("03"), kMarch), Money());
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    // A statement that cannot run gives -1, and its error is shown.
+    // A statement that cannot run gives -1; the domain shows nothing.
     exec(QStringLiteral("alter table jsgzl rename to jsgzl_moved"));
     EXPECT_EQ(GetJsgz(dm.ADOConnection1, QStringLiteral("01"), kMarch), kWorkshopTotalFailed);
     EXPECT_EQ(kWorkshopTotalFailed, m("-1"));
-    EXPECT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(PieceWagesTest, ABatchTakesTheMonthOrTheFirstFreeSuffixCountedFromTheMonth) {

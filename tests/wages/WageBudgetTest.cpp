@@ -1,4 +1,5 @@
 #include "WageBudget.h"
+#include "ShowErrors.h"
 #include "WageFixture.h"
 
 #include <memory>
@@ -93,6 +94,9 @@ TEST_F(WageBudgetTest, AFailedOrStoppedRunLeavesTheBudgetEmpty) {
     EXPECT_FALSE(budget.run(all, kMarch, 2));
     EXPECT_FALSE(budget.cancelled());
     EXPECT_TRUE(shown(budget).isEmpty());
+    // As the budget window shows it.
+    ASSERT_TRUE(budget.failure());
+    showFailure(messages, QStringLiteral("预算"), *budget.failure());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("拒绝预算")));
 }
