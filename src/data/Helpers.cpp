@@ -3,7 +3,6 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
-#include "Messages.h"
 #include "TDataModule1.h"
 #include "Version.h"
 

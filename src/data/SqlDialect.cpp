@@ -183,7 +183,8 @@ public:
             return;
         m_previous = q.value(0).toLongLong();
         q.finish();
-        m_changed = QSqlQuery(connection.database()).exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        connection.useLargeCache();
+        m_changed = true;
     }
     ~SqliteLargeCache() override {
         // Should this fail, the larger cache stays until the connection closes.

@@ -4,7 +4,6 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
-#include "Messages.h"
 #include "PieceWorkSave.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"

@@ -2,7 +2,6 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
-#include "Messages.h"
 #include "NumberText.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"

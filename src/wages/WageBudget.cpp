@@ -3,7 +3,6 @@
 #include "DateText.h"
 #include "DbConnection.h"
 #include "DbError.h"
-#include "Messages.h"
 #include "PieceWages.h"
 #include "PreparedStatement.h"
 #include "TDataModule1.h"
