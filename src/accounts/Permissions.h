@@ -5,6 +5,10 @@
 
 class TDataModule1;
 
+// May the operator with this code use this action: exactly one permission
+// row, or an action not registered in modules at all. Throws DbError.
+bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName);
+
 // What the signed-in operator may use. An action that is not registered as a
 // module is open to everybody; a registered one needs exactly one permission
 // row of the operator.

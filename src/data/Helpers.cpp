@@ -16,22 +16,6 @@
 #include <stdexcept>
 #include <unistd.h>
 
-bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName) {
-    bool numeric = false;
-    const qint64 code = operatorCode.toLongLong(&numeric);
-    const QVariant empid = numeric ? QVariant(code) : QVariant(operatorCode);
-    DbQuery q(dm.ADOConnection1);
-    OpenSql(QStringLiteral("select count(*) from Permission where empid=:empid and ActionName=:action"), q,
-            {{QStringLiteral(":empid"), empid}, {QStringLiteral(":action"), actionName}});
-    bool allowed = q.asInt(0) == 1;
-    OpenSql(QStringLiteral("select count(*) from modules where ActionName=:action"), q,
-            {{QStringLiteral(":action"), actionName}});
-    if (q.asInt(0) == 0)
-        allowed = true;
-    q.close();
-    return allowed;
-}
-
 QString DateToYmd(const QDate& date) {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }

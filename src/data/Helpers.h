@@ -9,10 +9,6 @@
 class DbConnection;
 class TDataModule1;
 
-// May the operator with this code use this action: exactly one permission
-// row, or an action not registered in modules at all.
-bool HasPermission(TDataModule1& dm, const QString& operatorCode, const QString& actionName);
-
 QString DateToYmd(const QDate& date);
 inline QString DateToYmd(const QDateTime& value) {
     return DateToYmd(value.date());

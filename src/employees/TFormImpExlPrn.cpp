@@ -5,7 +5,7 @@
 #include "DbError.h"
 #include "EmployeeImport.h"
 #include "EnterMovesFocus.h"
-#include "ExcelWorkbook.h"
+#include "OpenWorkbook.h"
 #include "FileDialogs.h"
 #include "ImportWindow.h"
 #include "Installation.h"

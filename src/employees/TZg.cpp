@@ -91,19 +91,3 @@ void TZg::Del() {
     ExecSql(QStringLiteral("delete from zgqk where xh = :xh"), q, {{QStringLiteral(":xh"), fxh}});
 }
 
-void TZg::ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
-                     const QString& czr, const QDateTime& gzrq, double sl, double dj) {
-    DbQuery q(m_dm.ADOConnection1);
-    ExecSql(QStringLiteral("insert into jjgzl(zgxh,jhdm,pmdm,gxdm,cjdm,gzrq,sl,dj,czr) "
-                           "values(:zgxh,:jhdm,:pmdm,:gxdm,:cjdm,:gzrq,:sl,:dj,:czr)"),
-            q,
-            {{QStringLiteral(":zgxh"), fxh},
-             {QStringLiteral(":jhdm"), jhdm},
-             {QStringLiteral(":pmdm"), pmdm},
-             {QStringLiteral(":gxdm"), gxdm},
-             {QStringLiteral(":cjdm"), cjdm},
-             {QStringLiteral(":gzrq"), gzrq},
-             {QStringLiteral(":sl"), sl},
-             {QStringLiteral(":dj"), QVariant::fromValue(Money::fromDouble(dj))},
-             {QStringLiteral(":czr"), czr}});
-}

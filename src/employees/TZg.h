@@ -30,11 +30,6 @@ public:
     // piece-work, time-work and deduction records with it. Throws DbError
     // when the database refuses.
     void Del();
-    // Inserts one piece-work record of the employee fxh with the work date as
-    // given (its time of day kept); the validity flag and the entry moment
-    // take the database's defaults. Throws DbError.
-    void ist_a_jjgz(const QString& jhdm, const QString& pmdm, const QString& gxdm, const QString& cjdm,
-                    const QString& czr, const QDateTime& gzrq, double sl, double dj);
     // Whole months since fgzsj, as WorkAgeMonths; not stored in fWorkAge.
     int CalWorkAge(const QDateTime& now = QDateTime::currentDateTime()) const {
         return WorkAgeMonths(fgzsj, now);

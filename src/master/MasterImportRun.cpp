@@ -1,7 +1,7 @@
 #include "MasterImportRun.h"
 
 #include "DbError.h"
-#include "ExcelWorkbook.h"
+#include "OpenWorkbook.h"
 #include "Messages.h"
 
 std::optional<QList<QVariantList>>

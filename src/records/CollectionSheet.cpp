@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "JjgzRecord.h"
 #include "PieceWorkSave.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
@@ -239,9 +240,9 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
             }
             ExecSql(QStringLiteral("SAVEPOINT sheet_line"), savepoint);
             try {
-                employee.ist_a_jjgz(header.planCode, header.productCode, header.processCode,
-                                    header.workshopCode, operatorName, header.workDate, *line.quantity,
-                                    header.unitPrice);
+                ist_a_jjgz(dm, {employee.fxh, header.planCode, header.productCode, header.processCode,
+                                header.workshopCode, operatorName, header.workDate, *line.quantity,
+                                header.unitPrice});
                 saved[i] = true;
             } catch (const DbError& e) {
                 problems << e;

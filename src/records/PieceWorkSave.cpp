@@ -5,7 +5,7 @@
 #include "NumberText.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
-#include "TZg.h"
+#include "JjgzRecord.h"
 
 #include <functional>
 
@@ -88,10 +88,8 @@ PieceWorkSaveResult SavePieceWork(TDataModule1& dm, const PieceWorkEntry& entry)
             result.refusal = {kOverPlanMessage, EntryBox::Quantity, true};
             return result;
         }
-        TZg employee(dm);
-        employee.fxh = entry.employeeSerial;
-        employee.ist_a_jjgz(entry.planCode, entry.productCode, entry.processCode, entry.workshopCode,
-                            entry.operatorName, entry.workDate, quantity, price);
+        ist_a_jjgz(dm, {entry.employeeSerial, entry.planCode, entry.productCode, entry.processCode,
+                        entry.workshopCode, entry.operatorName, entry.workDate, quantity, price});
         RewritePlanLineFlag(dm, entry.planCode, entry.productCode);
         transaction.commit();
     } catch (const DbError& e) {

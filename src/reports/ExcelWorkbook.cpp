@@ -1,6 +1,5 @@
 #include "ExcelWorkbook.h"
 
-#include "Messages.h"
 #include "WorkbookFormats.h"
 #include "ZipArchive.h"
 
@@ -78,12 +77,3 @@ QString failureText(const WorkbookError& error) {
 }
 
 } // namespace ExcelWorkbook
-
-std::optional<Worksheet> OpenExcelWorkbook(const QString& path, int number, Messages& messages) {
-    try {
-        return ExcelWorkbook::readWorksheet(path, number);
-    } catch (const WorkbookError& error) {
-        messages.error(ExcelWorkbook::failureText(error));
-        return std::nullopt;
-    }
-}

@@ -6,9 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
-class Messages;
 
 // Reading workbooks: .xlsx and legacy .xls, told apart by their content, not
 // their name, so a CSV or web page saved as ".xls" is refused as not a
@@ -29,7 +26,3 @@ Worksheet readWorksheet(const QByteArray& content, int number);
 QString failureText(const WorkbookError& error);
 
 } // namespace ExcelWorkbook
-
-// The reading side of OpenExcelWorkbook: worksheet `number` of the workbook
-// at `path`, or none after "打开Excel失败：" and the reason has been shown.
-std::optional<Worksheet> OpenExcelWorkbook(const QString& path, int number, Messages& messages);

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "Helpers.h"
+#include "Permissions.h"
 #include "Setup.h"
 #include "ShowErrors.h"
 #include "TAccount.h"
@@ -458,4 +459,29 @@ TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyEx
     EXPECT_TRUE(messages.texts().isEmpty());
     // The system database reopens when next used.
     EXPECT_EQ(registry().size(), 2);
+}
+
+TEST_F(TAccountTest, PermissionNeedsExactlyOneRowOrAnUnregisteredAction) {
+    DbQuery q(dm.ADOConnection1);
+    ExecSql(QStringLiteral("insert into modules(ActionName, name, actor) values('ActionA', 'A', 1), ('ActionB', 'B', 1)"),
+            q);
+    ExecSql(QStringLiteral("insert into permission(empid, ActionName) "
+                           "values(901, 'ActionA'), (902, 'ActionB'), (902, 'ActionB')"),
+            q);
+    const struct {
+        const char* operatorCode;
+        const char* action;
+        bool allowed;
+    } cases[] = {
+        {"901", "ActionA", true},
+        {"902", "ActionA", false},
+        {"902", "ActionB", false}, // a doubled row makes the action unavailable
+        {"903", "ActionUnregistered", true},
+        {"901 or 1=1", "ActionUnregistered", true},
+        {"901 or 1=1", "ActionB", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasPermission(dm, QString::fromUtf8(c.operatorCode), QString::fromUtf8(c.action)), c.allowed)
+            << c.operatorCode << " " << c.action;
+    EXPECT_TRUE(messages.shown().isEmpty());
 }

@@ -35,8 +35,6 @@ create table work(xh integer primary key autoincrement,
                   zgxh integer references worker(xh) on delete cascade,
                   gzrq text, je real, yxbz integer default 1 check(yxbz in (0, 1)),
                   lrrq text default (datetime('now','localtime')));
-create table modules(actionname text, name text, actor integer);
-create table permission(empid integer, actionname text);
 )";
 
 class Engine : public ::testing::Test {
@@ -286,18 +284,6 @@ TEST_F(Engine, ClosedConnectionReopensOnNextUse) {
     EXPECT_EQ(scalar("select count(*) from shop"), 2);
     EXPECT_TRUE(dm.ADOConnection1.isOpen());
     EXPECT_EQ(scalar("pragma foreign_keys"), 1);
-}
-
-TEST_F(Engine, HasPermissionNeedsExactlyOneRowOrNoModule) {
-    exec("insert into modules values('ActionA', 'A', 1), ('ActionB', 'B', 1)");
-    exec("insert into permission values(1, 'ActionA'), (2, 'ActionB'), (2, 'ActionB')");
-    EXPECT_TRUE(HasPermission(dm, QStringLiteral("1"), QStringLiteral("ActionA")));
-    EXPECT_FALSE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionA")));
-    EXPECT_FALSE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionB")));
-    EXPECT_TRUE(HasPermission(dm, QStringLiteral("3"), QStringLiteral("ActionUnregistered")));
-    EXPECT_TRUE(HasPermission(dm, QStringLiteral("1 or 1=1"), QStringLiteral("ActionUnregistered")));
-    EXPECT_FALSE(HasPermission(dm, QStringLiteral("1 or 1=1"), QStringLiteral("ActionB")));
-    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(Engine, CompactCopiesAnOpenDatabaseCompletely) {

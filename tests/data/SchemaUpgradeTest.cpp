@@ -230,7 +230,7 @@ TEST_F(SchemaUpgradeTest, DoubledPermissionsAreMergedAndNumbersAreTakenOnceFromT
         OpenSql(u(sql), q);
         return q.asInt(0);
     };
-    EXPECT_TRUE(HasPermission(dm, QStringLiteral("2"), QStringLiteral("ActionJjgzllr")));
+    EXPECT_EQ(count("select count(*) from permission where empid = 2 and actionname = 'ActionJjgzllr'"), 1);
     EXPECT_EQ(count("select count(*) from permission where empid = 2"), 2);
     EXPECT_EQ(count("select count(*) from bumen where bm = 3"), 2);
 

@@ -1,6 +1,7 @@
 #include "DayTally.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "JjgzRecord.h"
 #include "PieceWorkAmount.h"
 #include "PieceWorkChanges.h"
 #include "PieceWorkSave.h"
@@ -105,13 +106,11 @@ TEST_F(PieceWorkTest, DomainClassesThrowWhatTheyUsedToShow) {
         QString text;
     };
     const Case cases[] = {
-        {"TZg::ist_a_jjgz for an employee the books do not hold",
+        {"ist_a_jjgz for an employee the books do not hold",
          [this] {
-             TZg nobody(dm);
-             nobody.fxh = 999999;
-             nobody.ist_a_jjgz(QStringLiteral("P1"), QStringLiteral("M1"), QStringLiteral("G1"),
-                               QStringLiteral("01"), QStringLiteral("王五"),
-                               QDateTime(QDate(2024, 5, 6), QTime(9, 0)), 1, 0.5);
+             ist_a_jjgz(dm, {999999, QStringLiteral("P1"), QStringLiteral("M1"), QStringLiteral("G1"),
+                             QStringLiteral("01"), QStringLiteral("王五"),
+                             QDateTime(QDate(2024, 5, 6), QTime(9, 0)), 1, 0.5});
          },
          DbErrorText::relatedRecordRequired(QStringLiteral("zgqk"))},
         {"TZg::Del refused",

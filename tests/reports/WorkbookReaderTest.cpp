@@ -1,6 +1,7 @@
 #include "ExcelValueText.h"
 #include "ExcelWorkbook.h"
 #include "FakeMessages.h"
+#include "OpenWorkbook.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 

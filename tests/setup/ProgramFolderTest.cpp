@@ -6,6 +6,7 @@
 
 #include "DbError.h"
 #include "Helpers.h"
+#include "Permissions.h"
 #include "PasswordHash.h"
 #include "TDataModule1.h"
 
