@@ -6,8 +6,8 @@
 
 #include "DbError.h"
 #include "Helpers.h"
-#include "Permissions.h"
 #include "PasswordHash.h"
+#include "Permissions.h"
 #include "TDataModule1.h"
 
 #include <QDir>

@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,7 +69,77 @@ protected:
     UiServices services{messages, fileDialogs, shell};
 };
 
+// An entry window whose boxes come from a table of fields.
+class DeclaredForm : public EntryForm {
+public:
+    explicit DeclaredForm(UiServices& services) : EntryForm(services, QStringLiteral("录入")) {
+        using Kind = EntryField::Kind;
+        setFields(
+            {{.caption = QStringLiteral("编号"), .objectName = QStringLiteral("EditBh"), .size = 4},
+             {.caption = QStringLiteral("姓名"), .objectName = QStringLiteral("EditXm"), .readOnly = true},
+             {.caption = QStringLiteral("日期"),
+              .objectName = QStringLiteral("DateGzrq"),
+              .kind = Kind::Date},
+             {.caption = QStringLiteral("数量"),
+              .objectName = QStringLiteral("EditSl"),
+              .kind = Kind::Number,
+              .number = NumberKind::Integer},
+             {.caption = QStringLiteral("提示"), .kind = Kind::Own, .widget = hint},
+             {.caption = QStringLiteral("备注"),
+              .objectName = QStringLiteral("MemoBz"),
+              .kind = Kind::Remark,
+              .size = 3}},
+            {save});
+    }
+    void resetEntry() override {
+        ++resets;
+        lineBox(QStringLiteral("EditSl"))->clear();
+    }
+    QLabel* hint = new QLabel(QStringLiteral("红字"), this);
+    QPushButton* save = new QPushButton(QStringLiteral("保存&S"), this);
+    int resets = 0;
+};
+
 } // namespace
+
+TEST_F(EntryFormTest, FieldTableMakesTheBoxesTheirTabOrderAndTheSaveStatus) {
+    DeclaredForm form(services);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    showActive(&form);
+    QLineEdit* number = form.lineBox(QStringLiteral("EditBh"));
+    QLineEdit* name = form.lineBox(QStringLiteral("EditXm"));
+    QLineEdit* quantity = form.lineBox(QStringLiteral("EditSl"));
+    QPlainTextEdit* remark = form.remarkBox(QStringLiteral("MemoBz"));
+    ASSERT_TRUE(number && name && quantity && remark && form.dateBox(QStringLiteral("DateGzrq")));
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EditBh")), number) << "the object name is set";
+    EXPECT_EQ(number->maxLength(), 4);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(quantity->alignment() & Qt::AlignRight, Qt::AlignRight);
+    QTest::keyClicks(quantity, QStringLiteral("1.5"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("15")) << "an integer box takes no decimal point";
+
+    // Tab walks the editable boxes in the table's order, passing the
+    // read-only name and the hint, then reaches the button (the date box
+    // takes a Tab for each of its sections first).
+    EXPECT_EQ(QApplication::focusWidget(), number) << "the first editable box has the focus";
+    QList<QWidget*> visited;
+    for (int i = 0; i < 8 && QApplication::focusWidget() != form.save; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!visited.contains(QApplication::focusWidget()))
+            visited << QApplication::focusWidget();
+    }
+    EXPECT_EQ(visited,
+              (QList<QWidget*>{form.dateBox(QStringLiteral("DateGzrq")), quantity, remark, form.save}));
+
+    form.saveFailed();
+    EXPECT_EQ(form.statusText(), QStringLiteral("保存失败!"));
+    EXPECT_EQ(form.resets, 0);
+    EXPECT_EQ(quantity->text(), QStringLiteral("15")) << "a failed save keeps what was typed";
+    form.saveSucceeded();
+    EXPECT_EQ(form.statusText(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(form.resets, 1);
+    EXPECT_TRUE(quantity->text().isEmpty());
+}
 
 TEST_F(EntryFormTest, LookUpRunsOnLeavingABoxAndARefusedBoxKeepsTheFocus) {
     HostForm form(services);

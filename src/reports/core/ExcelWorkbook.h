@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 // Reading workbooks: .xlsx and legacy .xls, told apart by their content, not
 // their name, so a CSV or web page saved as ".xls" is refused as not a
 // workbook. Every refusal is a WorkbookError; nothing in a file can make the

@@ -1,8 +1,8 @@
 #include "MasterImportRun.h"
 
 #include "DbError.h"
-#include "OpenWorkbook.h"
 #include "Messages.h"
+#include "OpenWorkbook.h"
 
 std::optional<QList<QVariantList>>
 importFailures(const QString& path, Messages& messages,

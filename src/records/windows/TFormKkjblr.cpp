@@ -9,22 +9,14 @@
 #include "TDataModule1.h"
 
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("扣款加班录入"), parent), m_context(context),
-      m_boxes(context.dm, context.services, this), m_amount(new QLineEdit(this)),
-      m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)), m_remark(new QPlainTextEdit(this)) {
+      m_boxes(context.dm, context.services, this) {
     setObjectName(QStringLiteral("TFormKkjblr"));
-    QLabel* hint = SetUpDeductionBoxes(m_amount, m_date, m_remark, 5, this);
-
     auto* save = new QPushButton(QStringLiteral("保存&S"), this);
     save->setObjectName(QStringLiteral("Save"));
     auto* cancel = new QPushButton(QStringLiteral("放弃&C"), this);
@@ -32,22 +24,23 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("返回&X"), this);
     close->setObjectName(QStringLiteral("Close"));
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("职工编号"), m_boxes.employeeRow());
-    form->addRow(QStringLiteral("姓名"), m_boxes.name());
-    form->addRow(QStringLiteral("性别"), m_boxes.sex());
-    form->addRow(QStringLiteral("车间代码"), m_boxes.workshopRow());
-    form->addRow(QStringLiteral("车间名称"), m_boxes.workshopName());
-    form->addRow(QStringLiteral("金额"), m_amount);
-    form->addRow(QStringLiteral("工作日期"), m_date);
-    form->addRow(QStringLiteral("备注"), m_remark);
-    form->addRow(QString(), hint);
-    LayOutEntryColumn(contentLayout(), form, {save, cancel, close}, this);
-    setTabOrder(m_boxes.employee(), m_boxes.workshop());
-    setTabOrder(m_boxes.workshop(), m_amount);
-    setTabOrder(m_amount, m_date);
-    setTabOrder(m_date, m_remark);
-    setTabOrder(m_remark, save);
+    using Kind = EntryField::Kind;
+    setFields(m_boxes.fields() + QList<EntryField>{{.caption = QStringLiteral("金额"),
+                                                    .objectName = QStringLiteral("EditJe"),
+                                                    .kind = Kind::Number,
+                                                    .pattern = kDeductionAmountPattern},
+                                                   {.caption = QStringLiteral("工作日期"),
+                                                    .objectName = QStringLiteral("DateGzrq"),
+                                                    .kind = Kind::Date},
+                                                   {.caption = QStringLiteral("备注"),
+                                                    .objectName = QStringLiteral("MemoBz"),
+                                                    .kind = Kind::Remark,
+                                                    .size = 5},
+                                                   {.kind = Kind::Own, .widget = DeductionHint(this)}},
+              {save, cancel, close});
+    m_amount = lineBox(QStringLiteral("EditJe"));
+    m_date = dateBox(QStringLiteral("DateGzrq"));
+    m_remark = remarkBox(QStringLiteral("MemoBz"));
 
     m_boxes.lookUpOnLeaving(*this);
     addSaveCheck([this] { return !m_amount->text().trimmed().isEmpty(); }, QStringLiteral("请录入金额!"),
@@ -64,7 +57,6 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &TFormKkjblr::save);
     connect(cancel, &QPushButton::clicked, this, &TFormKkjblr::reset);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    m_boxes.employee()->setFocus();
     resize(460, 420);
 }
 
@@ -79,11 +71,10 @@ void TFormKkjblr::save() {
         ist_a_kkjb(m_context.dm, entry);
     } catch (const DbError& e) {
         showFailure(messages, QStringLiteral("保存扣款加班记录"), e);
-        setStatusText(QStringLiteral("保存失败!"));
+        saveFailed();
         return;
     }
-    setStatusText(QStringLiteral("保存成功!"));
-    reset();
+    saveSucceeded();
 }
 
 void TFormKkjblr::reset() {

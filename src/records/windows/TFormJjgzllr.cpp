@@ -348,8 +348,7 @@ void TFormJjgzllr::Save() {
     case PieceWorkSaveResult::Saved:
         break;
     }
-    setStatusText(QStringLiteral("保存成功!"));
-    ResetEntry();
+    saveSucceeded();
     ShowDayTotal();
     ShowPlanProgress();
 }

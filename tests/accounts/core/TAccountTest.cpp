@@ -463,8 +463,10 @@ TEST_F(TAccountTest, RepairReplacesTheFileOnlyAfterASoundCopyAndAPreRepairCopyEx
 
 TEST_F(TAccountTest, PermissionNeedsExactlyOneRowOrAnUnregisteredAction) {
     DbQuery q(dm.ADOConnection1);
-    ExecSql(QStringLiteral("insert into modules(ActionName, name, actor) values('ActionA', 'A', 1), ('ActionB', 'B', 1)"),
-            q);
+    ExecSql(
+        QStringLiteral(
+            "insert into modules(ActionName, name, actor) values('ActionA', 'A', 1), ('ActionB', 'B', 1)"),
+        q);
     ExecSql(QStringLiteral("insert into permission(empid, ActionName) "
                            "values(901, 'ActionA'), (902, 'ActionB'), (902, 'ActionB')"),
             q);
@@ -481,7 +483,8 @@ TEST_F(TAccountTest, PermissionNeedsExactlyOneRowOrAnUnregisteredAction) {
         {"901 or 1=1", "ActionB", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HasPermission(dm, QString::fromUtf8(c.operatorCode), QString::fromUtf8(c.action)), c.allowed)
+        EXPECT_EQ(HasPermission(dm, QString::fromUtf8(c.operatorCode), QString::fromUtf8(c.action)),
+                  c.allowed)
             << c.operatorCode << " " << c.action;
     EXPECT_TRUE(messages.shown().isEmpty());
 }

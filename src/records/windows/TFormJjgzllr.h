@@ -37,6 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resetEntry() override { ResetEntry(); }
 
 private:
     QString lookUpEmployee(const QString& number);

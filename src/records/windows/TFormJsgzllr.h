@@ -26,16 +26,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resetEntry() override { reset(); }
 
 private:
     void showAmount();
 
     WindowContext& m_context;
     RecordEntryBoxes m_boxes;
-    QDateTimeEdit* m_date;
-    QLineEdit* m_hours;
-    QLineEdit* m_wage;
-    QLineEdit* m_amount;
-    QLineEdit* m_remark;
     QPushButton* m_save;
+    QDateTimeEdit* m_date = nullptr;
+    QLineEdit* m_remark = nullptr;
+    QLineEdit* m_hours = nullptr;
+    QLineEdit* m_wage = nullptr;
+    QLineEdit* m_amount = nullptr;
 };

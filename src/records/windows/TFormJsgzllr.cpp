@@ -8,39 +8,15 @@
 #include "TDataModule1.h"
 
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("计时工作量录入"), parent), m_context(context),
-      m_boxes(context.dm, context.services, this),
-      m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)), m_hours(new QLineEdit(this)),
-      m_wage(new QLineEdit(this)), m_amount(new QLineEdit(this)), m_remark(new QLineEdit(this)),
-      m_save(new QPushButton(QStringLiteral("保存&S"), this)) {
+      m_boxes(context.dm, context.services, this), m_save(new QPushButton(QStringLiteral("保存&S"), this)) {
     setObjectName(QStringLiteral("TFormJsgzllr"));
-    m_date->setObjectName(QStringLiteral("DateGzrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    m_date->setCalendarPopup(true);
-    m_hours->setObjectName(QStringLiteral("EditGzsj"));
-    m_wage->setObjectName(QStringLiteral("EditXsgz"));
-    m_amount->setObjectName(QStringLiteral("EditJe"));
-    m_amount->setReadOnly(true);
-    m_amount->setFocusPolicy(Qt::NoFocus);
-    m_remark->setObjectName(QStringLiteral("EditBz"));
-    m_remark->setMaxLength(50);
     m_save->setObjectName(QStringLiteral("Save"));
-    // Hours take digits and a decimal point only.
-    m_hours->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_hours));
-    m_hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_wage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
     auto* cancel = new QPushButton(QStringLiteral("放弃&C"), this);
     cancel->setObjectName(QStringLiteral("Cancel"));
     auto* browse = new QPushButton(QStringLiteral("当日录入浏览&L"), this);
@@ -48,24 +24,34 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("返回&X"), this);
     close->setObjectName(QStringLiteral("Close"));
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("职工编号"), m_boxes.employeeRow());
-    form->addRow(QStringLiteral("姓名"), m_boxes.name());
-    form->addRow(QStringLiteral("性别"), m_boxes.sex());
-    form->addRow(QStringLiteral("车间代码"), m_boxes.workshopRow());
-    form->addRow(QStringLiteral("车间名称"), m_boxes.workshopName());
-    form->addRow(QStringLiteral("工作日期"), m_date);
-    form->addRow(QStringLiteral("备注："), m_remark);
-    form->addRow(QStringLiteral("工作时间(小时)"), m_hours);
-    form->addRow(QStringLiteral("每小时工资"), m_wage);
-    form->addRow(QStringLiteral("金额"), m_amount);
-    LayOutEntryColumn(contentLayout(), form, {m_save, cancel, browse, close}, this);
-    setTabOrder(m_boxes.employee(), m_boxes.workshop());
-    setTabOrder(m_boxes.workshop(), m_date);
-    setTabOrder(m_date, m_remark);
-    setTabOrder(m_remark, m_hours);
-    setTabOrder(m_hours, m_wage);
-    setTabOrder(m_wage, m_save);
+    using Kind = EntryField::Kind;
+    // Hours take digits and a decimal point only.
+    const QString hoursPattern = QStringLiteral("[0-9]*\\.?[0-9]*");
+    setFields(m_boxes.fields() + QList<EntryField>{{.caption = QStringLiteral("工作日期"),
+                                                    .objectName = QStringLiteral("DateGzrq"),
+                                                    .kind = Kind::Date},
+                                                   {.caption = QStringLiteral("备注："),
+                                                    .objectName = QStringLiteral("EditBz"),
+                                                    .size = 50},
+                                                   {.caption = QStringLiteral("工作时间(小时)"),
+                                                    .objectName = QStringLiteral("EditGzsj"),
+                                                    .kind = Kind::Number,
+                                                    .pattern = hoursPattern},
+                                                   {.caption = QStringLiteral("每小时工资"),
+                                                    .objectName = QStringLiteral("EditXsgz"),
+                                                    .kind = Kind::Number,
+                                                    .number = NumberKind::None},
+                                                   {.caption = QStringLiteral("金额"),
+                                                    .objectName = QStringLiteral("EditJe"),
+                                                    .kind = Kind::Number,
+                                                    .readOnly = true,
+                                                    .number = NumberKind::None}},
+              {m_save, cancel, browse, close});
+    m_date = dateBox(QStringLiteral("DateGzrq"));
+    m_remark = lineBox(QStringLiteral("EditBz"));
+    m_hours = lineBox(QStringLiteral("EditGzsj"));
+    m_wage = lineBox(QStringLiteral("EditXsgz"));
+    m_amount = lineBox(QStringLiteral("EditJe"));
 
     m_boxes.lookUpOnLeaving(*this);
     addSaveCheck([this] { return !m_hours->text().trimmed().isEmpty(); }, QStringLiteral("请录入工作时间!"),
@@ -83,7 +69,6 @@ TFormJsgzllr::TFormJsgzllr(WindowContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &TFormJsgzllr::reset);
     connect(browse, &QPushButton::clicked, this, &TFormJsgzllr::browseToday);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    m_boxes.employee()->setFocus();
     resize(460, 420);
 }
 
@@ -128,11 +113,10 @@ void TFormJsgzllr::save() {
         ist_a_jsgz(m_context.dm, entry);
     } catch (const DbError& e) {
         showFailure(messages, QStringLiteral("保存计时记录"), e);
-        setStatusText(QStringLiteral("保存失败!"));
+        saveFailed();
         return;
     }
-    setStatusText(QStringLiteral("保存成功!"));
-    reset();
+    saveSucceeded();
 }
 
 void TFormJsgzllr::reset() {

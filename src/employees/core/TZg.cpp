@@ -90,4 +90,3 @@ void TZg::Del() {
     DbQuery q(m_dm.ADOConnection1);
     ExecSql(QStringLiteral("delete from zgqk where xh = :xh"), q, {{QStringLiteral(":xh"), fxh}});
 }
-

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "EntryForm.h"
+
 #include <QList>
 #include <QString>
 
-class EntryForm;
 class QDateTimeEdit;
 class QFormLayout;
 class QLabel;
@@ -47,6 +48,9 @@ public:
     qint32 currentSerial();
     // Empties the employee number, name, sex and serial.
     void clearEmployee();
+    // The rows of the employee and the workshop (number, name, sex, workshop
+    // code and name) at the top of an entry's box column.
+    QList<EntryField> fields() const;
     // Makes `form` look the employee and the workshop up when their boxes are left.
     void lookUpOnLeaving(EntryForm& form);
 
@@ -64,14 +68,14 @@ private:
     QWidget* m_workshopRow;
 };
 
-// Sets up the details of a deduction or overtime entry, single or batch: the
-// amount takes digits, a minus sign and a decimal point only; the work date
-// has a calendar; the remark is `remarkLines` high and Tab leaves it. Returns
-// the red hint that deductions are entered as negative amounts.
+// What a deduction or overtime amount box lets be typed: digits, a minus
+// sign and a decimal point.
+inline const QString kDeductionAmountPattern = QStringLiteral("-?[0-9]*\\.?[0-9]*");
+// The red hint that deductions are entered as negative amounts.
+QLabel* DeductionHint(QWidget* form);
+// Sets up the details of a deduction or overtime entry laid out by the window
+// itself: the amount as kDeductionAmountPattern says; the work date has a
+// calendar; the remark is `remarkLines` high and Tab leaves it. Returns the
+// hint.
 QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
                             QWidget* form);
-
-// Lays an entry's boxes into `content` at a readable width, with its buttons
-// in a row under them on the right, none of them a default button.
-void LayOutEntryColumn(QBoxLayout* content, QFormLayout* form, const QList<QPushButton*>& buttons,
-                       QWidget* owner);

@@ -24,7 +24,7 @@ public:
 private:
     WindowContext& m_context;
     RecordEntryBoxes m_boxes;
-    QLineEdit* m_amount;
-    QDateTimeEdit* m_date;
-    QPlainTextEdit* m_remark;
+    QLineEdit* m_amount = nullptr;
+    QDateTimeEdit* m_date = nullptr;
+    QPlainTextEdit* m_remark = nullptr;
 };

@@ -138,11 +138,18 @@ void RecordEntryBoxes::clearEmployee() {
     m_serial->clear();
 }
 
+QLabel* DeductionHint(QWidget* form) {
+    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), form);
+    hint->setObjectName(QStringLiteral("Hint"));
+    hint->setStyleSheet(QStringLiteral("color: red;"));
+    return hint;
+}
+
 QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
                             QWidget* form) {
     amount->setObjectName(QStringLiteral("EditJe"));
     amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), amount));
+        new QRegularExpressionValidator(QRegularExpression(kDeductionAmountPattern), amount));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     date->setObjectName(QStringLiteral("DateGzrq"));
     date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
@@ -150,10 +157,22 @@ QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEd
     remark->setObjectName(QStringLiteral("MemoBz"));
     remark->setTabChangesFocus(true);
     remark->setMaximumHeight(remark->fontMetrics().height() * remarkLines);
-    auto* hint = new QLabel(QStringLiteral("*提示：扣款请录入负值。"), form);
-    hint->setObjectName(QStringLiteral("Hint"));
-    hint->setStyleSheet(QStringLiteral("color: red;"));
-    return hint;
+    return DeductionHint(form);
+}
+
+QList<EntryField> RecordEntryBoxes::fields() const {
+    using Kind = EntryField::Kind;
+    return {{.caption = QStringLiteral("职工编号"),
+             .kind = Kind::Own,
+             .widget = m_employeeRow,
+             .focus = m_employee},
+            {.caption = QStringLiteral("姓名"), .kind = Kind::Own, .widget = m_name},
+            {.caption = QStringLiteral("性别"), .kind = Kind::Own, .widget = m_sex},
+            {.caption = QStringLiteral("车间代码"),
+             .kind = Kind::Own,
+             .widget = m_workshopRow,
+             .focus = m_workshop},
+            {.caption = QStringLiteral("车间名称"), .kind = Kind::Own, .widget = m_workshopName}};
 }
 
 void RecordEntryBoxes::lookUpOnLeaving(EntryForm& form) {
@@ -165,23 +184,4 @@ void RecordEntryBoxes::lookUpOnLeaving(EntryForm& form) {
         lookUpWorkshop();
         return QString();
     });
-}
-
-void LayOutEntryColumn(QBoxLayout* content, QFormLayout* form, const QList<QPushButton*>& buttons,
-                       QWidget* owner) {
-    // The boxes keep a readable width when the window is made wide.
-    auto* boxes = new QWidget(owner);
-    auto* boxesLayout = new QVBoxLayout(boxes);
-    boxesLayout->setContentsMargins(0, 0, 0, 0);
-    boxesLayout->addLayout(form);
-    boxes->setMaximumWidth(560);
-    content->addWidget(boxes);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons) {
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    }
-    boxesLayout->addLayout(row);
-    content->addStretch();
 }

@@ -2,10 +2,10 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "JjgzRecord.h"
 #include "NumberText.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
-#include "JjgzRecord.h"
 
 #include <functional>
 
