@@ -5,6 +5,7 @@
 
 #include "Configuration.h"
 #include "DbError.h"
+#include "FileModes.h"
 #include "Helpers.h"
 #include "Messages.h"
 #include "TDataModule1.h"
@@ -58,6 +59,9 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
     auto program = std::make_unique<StartedProgram>();
     AppState& state = program->state;
     state.programFolder = programFolder;
+    // Files the program makes (logs, backups, new sets of books) are shared
+    // as the program folder is: with its group, or with nobody.
+    FileModes::applyToProcess(FileModes::sharingOf(programFolder));
 
     ui.showSplash();
     QString password;
@@ -82,6 +86,14 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
         // is not damaged: a repair would replace it under that program.
         messages.show(e.text());
         return nullptr;
+    } catch (const DbForeignFileError&) {
+        // Another installation's file is sound: no repair, and no program
+        // without its own system database.
+        messages.show(
+            QStringLiteral(
+                "系统数据库不属于本系统的这次安装（与配置文件中的数据库密码不符），程序不能继续运行：\n") +
+            systemDb);
+        return nullptr;
     } catch (const DbError&) {
         messages.show(QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"));
         messages.show(RepairDatabase(dm, systemDb));
@@ -89,7 +101,8 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
             // The repaired file is used at once when it opens now.
             dm.openDatabase(dm.ADOConnection2, systemDb);
         } catch (const DbError&) {
-            // The registry stays unavailable; the chooser is still offered.
+            // The program never works without its system database.
+            return nullptr;
         }
     }
 
@@ -111,8 +124,11 @@ std::unique_ptr<StartedProgram> StartUp(const QString& programFolder, Messages& 
     } catch (const SchemaUpgradeError& e) {
         messages.show(QStringLiteral("无法连接到数据库!\n") + e.text());
         return nullptr;
-    } catch (const DbError&) {
-        messages.show(QStringLiteral("无法连接到数据库!"));
+    } catch (const DbError& e) {
+        // The reason, when there is one in Chinese: a missing file, a wrong
+        // password, a file of another program.
+        messages.show(QStringLiteral("无法连接到数据库!") +
+                      (e.isUntranslated() ? QString() : QStringLiteral("\n") + e.text()));
         return nullptr;
     }
 

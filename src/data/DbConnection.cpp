@@ -106,7 +106,7 @@ void DbConnection::openChecked(const QString& path, const QString& password) {
     q.finish();
     if (!PasswordHash::verify(record, password, PasswordHash::Strength::Light)) {
         close();
-        throw DbError(QStringLiteral("数据库密码不正确，无法打开: ") + path);
+        throw DbForeignFileError(QStringLiteral("数据库密码不正确，无法打开: ") + path);
     }
 }
 

@@ -74,6 +74,10 @@ QString readOnly() {
         "数据库文件是只读的（文件或它所在的文件夹不允许写入），本程序只能查看其中的数据，不能修改。");
 }
 
+QString controlCharacter(const QString& column) {
+    return QStringLiteral("“%1”中含有不允许的控制字符，请删除后再试。").arg(column);
+}
+
 QString valueTooLong(const QString& column) {
     return QStringLiteral("字段 '") + column +
            QStringLiteral("' 太小而不能接受所要添加的数据的数量。试着插入或粘贴较少的数据。");

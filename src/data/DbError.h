@@ -56,6 +56,15 @@ public:
     using DbError::DbError;
 };
 
+// The file is a database of this system, but its password record does not
+// verify with the installation's database password: another installation's
+// file, or a record made with other parameters. Not damage either: nothing
+// may repair or replace it.
+class DbForeignFileError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // Did the engine refuse because another connection holds a lock on the file?
 bool isBusyError(const QSqlError& error);
 // Did the engine refuse a write because the file or its folder is read-only?
@@ -82,6 +91,8 @@ QString inUse(const QString& path);
 QString readOnly();
 // A text value longer than its column allows.
 QString valueTooLong(const QString& column);
+// A text with a control character (a NUL, an escape) for `column`.
+QString controlCharacter(const QString& column);
 // A required column was left empty.
 QString valueRequired(const QString& column);
 // An empty text where a value must be given.

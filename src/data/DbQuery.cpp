@@ -38,6 +38,20 @@ QVariant DbQuery::toBindable(const QVariant& value) {
     return value;
 }
 
+QVariant DbQuery::toBindable(const QString& name, const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString text = value.toString();
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F) {
+                const QString field = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+                throw DbError(DbErrorText::controlCharacter(field));
+            }
+        }
+    }
+    return toBindable(value);
+}
+
 void DbQuery::close() {
     m_open = false;
     m_rows.clear();
@@ -62,7 +76,7 @@ void DbQuery::run(bool wantRows) {
     bool ok = q.prepare(m_sql);
     if (ok) {
         for (const auto& [name, value] : m_params)
-            q.bindValue(name, toBindable(value));
+            q.bindValue(name, toBindable(name, value));
         ok = q.exec();
     }
     if (!ok) {

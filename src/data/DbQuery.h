@@ -74,6 +74,11 @@ public:
 
     // Converts a value for binding as described above.
     static QVariant toBindable(const QVariant& value);
+    // The same for the parameter `name`, refusing a text with a control
+    // character other than tab, line feed and carriage return (a NUL would
+    // end the text for the engine's length checks): throws DbError naming
+    // the field (the parameter's name without its colon).
+    static QVariant toBindable(const QString& name, const QVariant& value);
 
 private:
     int fieldOrThrow(const QString& name) const;

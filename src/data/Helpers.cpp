@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "FileModes.h"
 #include "TDataModule1.h"
 #include "Version.h"
 
@@ -114,6 +115,8 @@ void VacuumInto(DbConnection& connection, const QString& target) {
         QFile::remove(target);
         throw;
     }
+    // The engine makes its files readable by all before the creation mask.
+    FileModes::settle(target);
     syncFile(target);
 }
 

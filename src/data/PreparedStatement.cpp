@@ -24,7 +24,7 @@ PreparedStatement::PreparedStatement(DbConnection& connection, const QString& sq
 
 void PreparedStatement::run(const SqlParams& params) {
     for (const auto& [name, value] : params)
-        m_query.bindValue(name, DbQuery::toBindable(value));
+        m_query.bindValue(name, DbQuery::toBindable(name, value));
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         m_query.finish();

@@ -27,7 +27,7 @@ RowByRowInsert::RowByRowInsert(DbConnection& connection, const QString& insert)
 std::optional<DbError> RowByRowInsert::insert(const SqlParams& params) {
     run(m_savepoint);
     for (const auto& [name, value] : params)
-        m_insert.bindValue(name, DbQuery::toBindable(value));
+        m_insert.bindValue(name, DbQuery::toBindable(name, value));
     if (m_insert.exec()) {
         run(m_release);
         return std::nullopt;

@@ -3,6 +3,12 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "TextMeasure.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +31,69 @@ void writeDeclaration(DbConnection& connection, const QString& table, const QStr
     // A new schema version makes every connection read the changed declaration.
     ExecSql(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1), query);
     ExecSql(QStringLiteral("PRAGMA writable_schema = OFF"), query);
+}
+
+const QRegularExpression& widthCheck() {
+    static const QRegularExpression width(
+        QStringLiteral(R"((CHECK\s*\(\s*length\((\w+)\)\s*<=\s*(\d+)\s*\)))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return width;
+}
+
+// The widths a table's declaration gives its columns, by column.
+QHash<QString, int> declaredWidths(const QString& declaration) {
+    QHash<QString, int> widths;
+    for (auto it = widthCheck().globalMatch(declaration); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        widths.insert(m.captured(2), m.captured(3).toInt());
+    }
+    return widths;
+}
+
+// The declaration with the text guards of guardTexts; `memoWidths` gives
+// each text column without a width its width.
+QString guardedDeclaration(const QString& declaration, const QHash<QString, int>& memoWidths) {
+    const QRegularExpression& width = widthCheck();
+    QString text = declaration;
+    text.replace(width, QStringLiteral("\\1 CHECK (instr(\\2, char(0)) = 0)"));
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return text;
+    // The column definitions and table constraints, split at the commas
+    // outside parentheses and quotes.
+    QStringList parts;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = open + 1;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')'))
+            --depth;
+        else if (!quoted && depth == 0 && c == QLatin1Char(',')) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start, close - start);
+    static const QRegularExpression textColumn(QStringLiteral(R"(^\s*(\w+)\s+TEXT\b)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    for (QString& part : parts) {
+        const QRegularExpressionMatch m = textColumn.match(part);
+        if (!m.hasMatch() || part.contains(QStringLiteral("length(")))
+            continue;
+        qsizetype end = part.size();
+        while (end > 0 && part.at(end - 1).isSpace())
+            --end;
+        part.insert(end, QStringLiteral(" CHECK (length(%1) <= %2) CHECK (instr(%1, char(0)) = 0)")
+                             .arg(m.captured(1))
+                             .arg(memoWidths.value(m.captured(1), SchemaSteps::kMemoWidth)));
+    }
+    return text.left(open + 1) + parts.join(QLatin1Char(',')) + text.mid(close);
 }
 
 } // namespace
@@ -59,6 +128,8 @@ const SchemaSteps& SchemaSteps::program() {
             // 3: the registry of account sets gets a declared key, as the
             // account sets' edited tables do in their step 7.
             addRowKey(QStringLiteral("zt"), QStringLiteral("xh")),
+            // 4: every text has a width, and no NUL gets past it.
+            guardTexts(),
         },
         // Account sets
         {
@@ -169,6 +240,9 @@ const SchemaSteps& SchemaSteps::program() {
                 for (const char* table : {"company", "bumen", "modules", "workplan"})
                     addRowKey(QString::fromLatin1(table), QStringLiteral("xh"))(connection);
             },
+            // 8: every text has a width (remarks and memos 2,000 characters),
+            // and no NUL gets past it.
+            guardTexts(),
         });
     return steps;
 }
@@ -219,6 +293,65 @@ UpgradeStep SchemaSteps::addRowKey(const QString& table, const QString& column) 
         OpenSql(QStringLiteral("PRAGMA quick_check"), query);
         if (query.asString(0) != QStringLiteral("ok"))
             throw DbError(QStringLiteral("数据表 '%1' 升级后校验失败：%2").arg(table, query.asString(0)));
+    };
+}
+
+UpgradeStep SchemaSteps::guardTexts() {
+    return [](DbConnection& connection) {
+        DbQuery tables(connection);
+        OpenSql(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                tables);
+        DbQuery query(connection);
+        for (tables.first(); !tables.eof(); tables.next()) {
+            const QString table = tables.asString(0);
+            const QString declaration = tables.asString(1);
+            const QHash<QString, int> widths = declaredWidths(declaration);
+            OpenSql(QStringLiteral("SELECT name FROM pragma_table_info(:table) WHERE upper(type) = 'TEXT'"),
+                    query, {{QStringLiteral(":table"), table}});
+            QStringList columns;
+            for (query.first(); !query.eof(); query.next())
+                columns << query.asString(0);
+            QHash<QString, int> memoWidths;
+            for (const QString& column : columns) {
+                // The engine's own text functions stop at a NUL, so the
+                // stored texts are mended here. What stood behind a NUL got
+                // past the width check: the text keeps what its width allows.
+                const int width = widths.value(column, -1);
+                OpenSql(QStringLiteral("SELECT rowid, \"%2\" FROM \"%1\" WHERE instr(\"%2\", char(0)) > 0")
+                            .arg(table, column),
+                        query);
+                QList<QPair<qint64, QString>> mended;
+                for (query.first(); !query.eof(); query.next()) {
+                    QString text = query.asString(1);
+                    text.remove(QChar(0));
+                    if (width >= 0 && characterCount(text) > width) {
+                        const QList<uint> points = text.toUcs4().mid(0, width);
+                        text = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                                 points.size());
+                    }
+                    mended.append({query.asInt(0), text});
+                }
+                for (const auto& [row, text] : mended)
+                    ExecSql(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :text WHERE rowid = :row")
+                                .arg(table, column),
+                            query, {{QStringLiteral(":text"), text}, {QStringLiteral(":row"), row}});
+                if (width >= 0)
+                    continue;
+                // A remark longer than the new width keeps all of it: the
+                // column's width is then its longest text.
+                OpenSql(
+                    QStringLiteral("SELECT coalesce(max(length(\"%2\")), 0) FROM \"%1\"").arg(table, column),
+                    query);
+                memoWidths.insert(column, std::max<int>(kMemoWidth, int(query.asInt(0))));
+            }
+            const QString guarded = guardedDeclaration(declaration, memoWidths);
+            if (guarded != declaration)
+                writeDeclaration(connection, table, guarded);
+        }
+        OpenSql(QStringLiteral("PRAGMA quick_check"), query);
+        if (query.asString(0) != QStringLiteral("ok"))
+            throw DbError(QStringLiteral("数据表升级后校验失败：%1").arg(query.asString(0)));
     };
 }
 

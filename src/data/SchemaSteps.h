@@ -37,6 +37,14 @@ public:
     // lists can name their rows by a declared key and keep their order.
     static UpgradeStep addRowKey(const QString& table, const QString& column);
 
+    // A step that guards every text column of every table: a width check
+    // for each text without one (kMemoWidth characters), and beside each
+    // width check one refusing a NUL character, which would end the text
+    // for the width check (length() stops at it). NUL characters already
+    // stored are removed first.
+    static UpgradeStep guardTexts();
+    static constexpr int kMemoWidth = 2000;
+
     const QList<UpgradeStep>& of(Schema::Kind kind) const;
     // The version a file of `kind` has once every step has run on it.
     int newest(Schema::Kind kind) const { return 1 + int(of(kind).size()); }

@@ -27,7 +27,7 @@ QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const SqlParams& params
     QSqlQuery q(db);
     if (q.prepare(sql))
         for (const auto& [name, value] : params)
-            q.bindValue(name, DbQuery::toBindable(value));
+            q.bindValue(name, DbQuery::toBindable(name, value));
     return q;
 }
 
@@ -154,8 +154,12 @@ DbError translate(DbConnection& connection, const QString& sql, const SqlParams&
                                               QRegularExpression::UseUnicodePropertiesOption);
         static const QRegularExpression column(QStringLiteral(R"(:\s*["\[]?(\w+))"),
                                                QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression nul(QStringLiteral(R"(instr\(\s*["\[]?(\w+))"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
         if (const auto m = length.match(engine); m.hasMatch())
             return DbError(DbErrorText::valueTooLong(m.captured(1)));
+        if (const auto m = nul.match(engine); m.hasMatch())
+            return DbError(DbErrorText::controlCharacter(m.captured(1)));
         if (const auto m = empty.match(engine); m.hasMatch())
             return DbError(DbErrorText::zeroLengthString(m.captured(1)));
         if (const auto m = column.match(engine); m.hasMatch())

@@ -56,6 +56,11 @@ QString usage() {
         "  --plans P              演示帐套的生产计划数，每个计划3至8种产品（默认每月3个）\n"
         "                         production plans in the demo, of 3 to 8 products\n"
         "                         each (default: three a month)\n"
+        "  --group NAME           让用户组 NAME 的成员共用本安装（目录 2770，文件 0660）；\n"
+        "                         默认只有安装者本人可以读写（目录 0700，文件 0600）\n"
+        "                         share the installation with the members of group NAME\n"
+        "                         (folders 2770, files 0660); by default only the\n"
+        "                         installing user may read it (folders 0700, files 0600)\n"
         "  --force                覆盖已有的 jjgz.ini 和数据库文件\n"
         "                         replace an existing installation's files\n"
         "  -h, --help             显示本说明 show this help\n"
@@ -103,6 +108,12 @@ QString parseArguments(const QStringList& arguments, Command& command) {
                 return QStringLiteral("--db-password: ") + problem;
             command.options.databasePassword = value;
             command.passwordGiven = true;
+            continue;
+        }
+        if (!optionValue(arguments, i, QStringLiteral("--group"), value, matched))
+            return QStringLiteral("--group needs a group name");
+        if (matched) {
+            command.options.group = value;
             continue;
         }
         if (!optionValue(arguments, i, QStringLiteral("--piece-records"), value, matched))

@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "DemoData.h"
 #include "DemoPayment.h"
+#include "FileModes.h"
 #include "ImportTemplates.h"
 #include "ReferenceData.h"
 #include "Schema.h"
@@ -159,6 +160,13 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
         throw SetupError(QStringLiteral("职工人数至少为 1"));
     if (const QString problem = databasePasswordProblem(options.databasePassword); !problem.isEmpty())
         throw SetupError(problem);
+    if (!options.group.isEmpty() && !FileModes::groupExists(options.group))
+        throw SetupError(QStringLiteral("没有这个用户组: ") + options.group);
+    // The folder holds the database password and the books: what is made
+    // here is readable by its user (or its group) only.
+    const FileModes::Sharing sharing =
+        options.group.isEmpty() ? FileModes::Sharing::Private : FileModes::Sharing::Group;
+    FileModes::applyToProcess(sharing);
     if (!QDir().mkpath(dir))
         throw SetupError(QStringLiteral("无法创建程序目录 %1").arg(dir));
     const QDir folder(QFileInfo(dir).absoluteFilePath());
@@ -259,6 +267,13 @@ void layOutProgramFolder(const QString& dir, const Options& options, Messages& m
                 moved << target;
             write(inWork(name));
             moveInto(inWork(name), target);
+        }
+        // Before jjgz.ini, which a run writes last: a folder whose modes
+        // cannot be set is no installation.
+        try {
+            FileModes::applyToTree(folder.absolutePath(), sharing, options.group);
+        } catch (const std::runtime_error& e) {
+            throw SetupError(QString::fromStdString(e.what()));
         }
         if (!ini.commit())
             throw SetupError(QStringLiteral("无法写入 %1: %2").arg(ini.fileName(), ini.errorString()));

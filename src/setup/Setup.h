@@ -47,6 +47,10 @@ struct Options {
     QString databasePassword = kDefaultDatabasePassword;
     // The day the demo's dates are relative to; invalid means the current date.
     QDate today;
+    // The system group that shares the program folder; empty: only the
+    // installing user may read it (folders 0700, files 0600). With a group,
+    // folders are 2770 and files 0660, owned by that group.
+    QString group;
     // Receives progress lines; may be empty.
     std::function<void(const QString&)> progress;
 };

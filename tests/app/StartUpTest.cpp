@@ -52,6 +52,22 @@ struct InstalledFolder {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The password record of another installation (one this installation's
+    // password does not verify).
+    void replacePasswordRecord(const QString& path) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("record"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("update dbinfo set value = 'x' where name = 'password'")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("record"));
+    }
+    QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     void setIni(const QString& section, const QString& key, const QString& value) {
         ASSERT_TRUE(IniFile::update(folder.file(QStringLiteral("jjgz.ini")), {{section, key, value}}));
     }
@@ -89,15 +105,26 @@ TEST(StartUp, MissingConfigurationEndsTheProgram) {
     EXPECT_EQ(in.ui.shown, QStringList{QStringLiteral("splash")});
 }
 
-TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndTheChooserStillShows) {
+TEST(StartUp, DamagedSystemDatabaseIsRepairedOnceAndWithoutItTheProgramEnds) {
     InstalledFolder in;
     in.writeFile(QStringLiteral("db.mdb"), QByteArray(8192, '\x5a'));
-    auto program = in.start();
+    EXPECT_FALSE(in.start());
     EXPECT_EQ(in.messages.texts(),
               (QStringList{QStringLiteral("无法连接到数据库,系统会尝试修复，请稍后再次登录!"),
                            QStringLiteral("修复操作失败")}));
-    EXPECT_EQ(in.ui.shown, kFullRun);
-    EXPECT_TRUE(program) << "the account set itself is fine";
+    EXPECT_EQ(in.ui.shown, QStringList{QStringLiteral("splash")}) << "no sign-in without the system database";
+}
+
+TEST(StartUp, AnotherInstallationsSystemDatabaseIsNotRepairedAndEndsTheProgram) {
+    InstalledFolder in;
+    const QString systemDb = in.folder.file(QStringLiteral("db.mdb"));
+    in.replacePasswordRecord(systemDb);
+    const QByteArray before = in.bytesOf(systemDb);
+    EXPECT_FALSE(in.start());
+    ASSERT_EQ(in.messages.texts().size(), 1) << in.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(in.messages.texts()[0].startsWith(QStringLiteral("系统数据库不属于本系统的这次安装")));
+    EXPECT_EQ(in.ui.shown, QStringList{QStringLiteral("splash")});
+    EXPECT_EQ(in.bytesOf(systemDb), before) << "the file is left as it was";
 }
 
 TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
@@ -108,10 +135,8 @@ TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
     const QList<Case> cases = {
         {"missing file", [](InstalledFolder& in) { QFile::remove(in.folder.file(kDemoFile)); }},
         {"not a database", [](InstalledFolder& in) { in.writeFile(kDemoFile, "not a database"); }},
-        {"another password",
-         [](InstalledFolder& in) {
-             in.setIni(QStringLiteral("DataBase"), QStringLiteral("Password"), QStringLiteral("x"));
-         }},
+        {"another installation's set",
+         [](InstalledFolder& in) { in.replacePasswordRecord(in.folder.file(kDemoFile)); }},
         {"file still None",
          [](InstalledFolder& in) {
              in.setIni(QStringLiteral("Account"), QStringLiteral("File"), QStringLiteral("None"));
@@ -121,8 +146,10 @@ TEST(StartUp, AnUnopenableAccountSetEndsTheProgram) {
         InstalledFolder in;
         c.arrange(in);
         EXPECT_FALSE(in.start()) << c.what;
-        EXPECT_EQ(in.messages.texts().value(in.messages.texts().size() - 1),
-                  QStringLiteral("无法连接到数据库!"))
+        // The reason follows, for a set refused for its password too.
+        EXPECT_TRUE(in.messages.texts()
+                        .value(in.messages.texts().size() - 1)
+                        .startsWith(QStringLiteral("无法连接到数据库!")))
             << c.what;
         EXPECT_FALSE(in.ui.shown.contains(QStringLiteral("sign-in"))) << c.what;
     }
@@ -138,7 +165,9 @@ TEST(StartUp, WithoutAnAccountSectionTheManagerPicksTheSet) {
     // Keeping "None" fails at the account database.
     EXPECT_FALSE(in.start());
     EXPECT_EQ(in.ui.chooserSaw, QStringLiteral("None"));
-    EXPECT_EQ(in.messages.texts(), QStringList{QStringLiteral("无法连接到数据库!")});
+    ASSERT_EQ(in.messages.texts().size(), 1);
+    EXPECT_TRUE(in.messages.texts()[0].startsWith(QStringLiteral("无法连接到数据库!\n")))
+        << "with its reason";
 
     // "其它帐套" lets the manager choose a registered set (its path relative
     // to the program folder, as the registry stores it).

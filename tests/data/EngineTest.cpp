@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "OtherProgram.h"
 #include "PasswordHash.h"
+#include "PreparedStatement.h"
 #include "Schema.h"
 #include "TDataModule1.h"
 #include "TempFolder.h"
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -159,13 +162,14 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
         QString path;
         QString password;
         QString text;
+        bool foreign; // sound, but not this installation's: never to be repaired
     };
     const Case cases[] = {
-        {folder.file(QStringLiteral("missing.mdb")), kPassword, QStringLiteral("数据库文件不存在")},
-        {junk.fileName(), kPassword, QStringLiteral("不是本系统的数据库文件")},
-        {folder.file(QStringLiteral("bare.mdb")), kPassword, QStringLiteral("不是本系统的数据库文件")},
-        {path, QStringLiteral("wrong"), QStringLiteral("数据库密码不正确")},
-        {folder.file(QStringLiteral("costly.mdb")), kPassword, QStringLiteral("数据库密码不正确")},
+        {folder.file(QStringLiteral("missing.mdb")), kPassword, QStringLiteral("数据库文件不存在"), false},
+        {junk.fileName(), kPassword, QStringLiteral("不是本系统的数据库文件"), false},
+        {folder.file(QStringLiteral("bare.mdb")), kPassword, QStringLiteral("不是本系统的数据库文件"), false},
+        {path, QStringLiteral("wrong"), QStringLiteral("数据库密码不正确"), true},
+        {folder.file(QStringLiteral("costly.mdb")), kPassword, QStringLiteral("数据库密码不正确"), true},
     };
     for (const auto& c : cases) {
         DbConnection connection(QStringLiteral("probe"));
@@ -174,10 +178,39 @@ TEST_F(Engine, OpenRefusesForeignFiles) {
             ADD_FAILURE() << "opened " << c.path.toStdString();
         } catch (const DbError& e) {
             EXPECT_TRUE(e.text().contains(c.text)) << e.text().toStdString();
+            EXPECT_EQ(dynamic_cast<const DbForeignFileError*>(&e) != nullptr, c.foreign)
+                << e.text().toStdString();
         }
         EXPECT_FALSE(connection.isOpen());
     }
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
+}
+
+TEST_F(Engine, TextsWithControlCharactersAreRefusedNamingTheField) {
+    // Forty characters the engine's length() would count as three, up to the NUL.
+    const QString nul = QStringLiteral("A01") + QChar(0) + QString(36, QLatin1Char('x'));
+    const struct {
+        QString text;
+        bool refused;
+    } cases[] = {
+        {nul, true},
+        {QStringLiteral("a") + QChar(0x1B) + QStringLiteral("b"), true},
+        {QStringLiteral("a") + QChar(0x7F), true},
+        {QStringLiteral("第一行\n第二行\t制表\r"), false},
+    };
+    for (const auto& c : cases) {
+        const qint64 before = scalar("select count(*) from worker");
+        const QString error = failure("insert into worker(bh, cjdm) values(:bh, 'A01')", {{":bh", c.text}});
+        if (c.refused) {
+            EXPECT_EQ(error, QStringLiteral("“bh”中含有不允许的控制字符，请删除后再试。"));
+            EXPECT_EQ(scalar("select count(*) from worker"), before);
+        } else {
+            EXPECT_EQ(error, QStringLiteral("(no error)"));
+        }
+    }
+    // Prepared statements refuse them alike.
+    PreparedStatement insert(dm.ADOConnection1, QStringLiteral("insert into worker(bh) values(:bh)"));
+    EXPECT_THROW(insert.exec({{QStringLiteral(":bh"), nul}}), DbError);
 }
 
 TEST_F(Engine, ValuesAreBoundAndReadBack) {
@@ -301,6 +334,16 @@ TEST_F(Engine, CompactCopiesAnOpenDatabaseCompletely) {
     DbQuery q(dm.ADOConnection3);
     OpenSql(QStringLiteral("select count(*) from shop"), q);
     EXPECT_EQ(q.asInt(0), 2);
+
+    // The copy follows the creation mask fully, group write included, which
+    // the engine's own 0644 would drop.
+    const mode_t mask = ::umask(007);
+    const QString shared = folder.file(QStringLiteral("shared.mdb"));
+    EXPECT_TRUE(CompactDatabase(dm, path, shared));
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0660u);
     OpenSql(QStringLiteral("pragma integrity_check"), q);
     EXPECT_EQ(q.asString(0), QStringLiteral("ok"));
 }

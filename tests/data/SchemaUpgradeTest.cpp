@@ -485,3 +485,50 @@ TEST_F(SchemaUpgradeTest, TablesListedInEntryOrderGetADeclaredKeyThatKeepsTheOrd
         EXPECT_EQ(shell(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << c.table;
     }
 }
+
+TEST_F(SchemaUpgradeTest, EveryTextGetsAWidthAndNoNulGetsPastIt) {
+    const QString path = lay(kAccountSet, folder);
+    // A NUL stored by an older build, behind which 40 characters hid from
+    // the width check of 20; and an employee's remark longer than remarks
+    // may be from now on.
+    shell(path,
+          QStringLiteral("insert into chejian(dm, mc) values('Z1', 'A' || char(0) || '%1');"
+                         "update zgqk set bz = '%2' where xh = (select min(xh) from zgqk);")
+              .arg(QString(40, QLatin1Char('x')), QString(2100, QLatin1Char('r'))),
+          true);
+    TDataModule1 dm(messages, kPassword);
+    dm.openDatabase(dm.ADOConnection1, path);
+    DbQuery q(dm.ADOConnection1);
+    OpenSql(QStringLiteral("select mc from chejian where dm = 'Z1'"), q);
+    EXPECT_EQ(q.asString(0), QStringLiteral("A") + QString(19, QLatin1Char('x')))
+        << "the NUL is gone, and what hid behind it past the width";
+    OpenSql(QStringLiteral("select max(length(bz)) from zgqk"), q);
+    EXPECT_EQ(q.asInt(0), 2100) << "a long remark stays whole";
+
+    // Statements that write a NUL without binding it meet the database's own guard.
+    const auto refusal = [&](const QString& sql, const SqlParams& params = {}) {
+        try {
+            ExecSql(sql, q, params);
+        } catch (const DbError& e) {
+            return e.text();
+        }
+        return QStringLiteral("(stored)");
+    };
+    EXPECT_EQ(refusal(QStringLiteral("insert into chejian(dm, mc) values('Z2', 'A' || char(0) || 'B')")),
+              DbErrorText::controlCharacter(QStringLiteral("mc")));
+    // Remarks without a width before have one of 2,000 characters now.
+    OpenSql(QStringLiteral("select min(id) from plan"), q);
+    const SqlParams plan = {{QStringLiteral(":id"), q.asString(0)}};
+    EXPECT_EQ(
+        refusal(
+            QStringLiteral("update plan set bz = '%1' where id = :id").arg(QString(2001, QLatin1Char('y'))),
+            plan),
+        DbErrorText::valueTooLong(QStringLiteral("bz")));
+    EXPECT_EQ(
+        refusal(
+            QStringLiteral("update plan set bz = '%1' where id = :id").arg(QString(2000, QLatin1Char('y'))),
+            plan),
+        QStringLiteral("(stored)"));
+    dm.closeAll();
+    EXPECT_EQ(shell(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}

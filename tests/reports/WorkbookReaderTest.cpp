@@ -4,6 +4,7 @@
 #include "OpenWorkbook.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "Worksheet.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -175,6 +176,9 @@ TEST(WorkbookReader, RefusesWhatIsNoSoundWorkbook) {
         {QStringLiteral(JJGZ_FUZZ_DIR "/regressions/freexl-iconv-stack-underflow.xls"), 1, Kind::Damaged},
         {workbook(QStringLiteral("missing-shared-string.xlsx")), 1, Kind::Damaged},
         {workbook(QStringLiteral("doctype.xlsx")), 1, Kind::Damaged},
+        {workbook(QStringLiteral("invalid-utf8.xlsx")), 1, Kind::Damaged},
+        {workbook(QStringLiteral("lone-surrogate.xlsx")), 1, Kind::Damaged},
+        {workbook(QStringLiteral("huge-cell.xlsx")), 1, Kind::TooLarge},
         {workbook(QStringLiteral("zip-bomb.xlsx")), 1, Kind::TooLarge},
         {workbook(QStringLiteral("absurd-dimensions.xlsx")), 1, Kind::TooLarge},
         {workbook(QStringLiteral("absurd-row.xlsx")), 1, Kind::TooLarge},
@@ -194,6 +198,27 @@ TEST(WorkbookReader, RefusesWhatIsNoSoundWorkbook) {
             EXPECT_EQ(int(error.kind()), int(c.kind)) << error.reason().toStdString();
             EXPECT_FALSE(error.reason().isEmpty());
         }
+    }
+}
+
+TEST(WorkbookReader, CellsOfOneTextShareItAndTheSheetsTextIsBounded) {
+    Worksheet sheet;
+    const QString long1 = QString(8228, QLatin1Char('x'));
+    for (int row = 1; row <= 20000; ++row)
+        sheet.setCell(row, 1, QString(long1)); // a copy of its own each time, as a reader makes it
+    const QString a = sheet.cell(1, 1);
+    const QString b = sheet.cell(20000, 1);
+    EXPECT_EQ(a.constData(), b.constData()) << "one text, shared by the cells";
+
+    Worksheet many;
+    try {
+        for (int row = 1;; ++row)
+            many.setCell(row, 1,
+                         QString::number(row) + QString(Worksheet::kMaxCellText - 10, QLatin1Char('y')));
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(int(error.kind()), int(Kind::TooLarge));
+        EXPECT_LE(many.rowCount() * qint64(Worksheet::kMaxCellText),
+                  Worksheet::kMaxText + Worksheet::kMaxCellText);
     }
 }
 

@@ -7,11 +7,15 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, ParsesEveryOptionInBothForms) {
     Setup::Command command;
-    EXPECT_TRUE(
-        Setup::parseArguments({QStringLiteral("--demo"), QStringLiteral("--employees"),
-                               QStringLiteral("2000"), QStringLiteral("--piece-records=2000000"),
-                               QStringLiteral("--plans"), QStringLiteral("300"), QStringLiteral("--force"),
-                               QStringLiteral("--db-password=密码 1"), QStringLiteral("/opt/jjgz")},
-                              command)
-            .isEmpty());
+    EXPECT_TRUE(Setup::parseArguments(
+                    {QStringLiteral("--demo"), QStringLiteral("--employees"), QStringLiteral("2000"),
+                     QStringLiteral("--piece-records=2000000"), QStringLiteral("--plans"),
+                     QStringLiteral("300"), QStringLiteral("--force"), QStringLiteral("--db-password=密码 1"),
+                     QStringLiteral("--group"), QStringLiteral("wage"), QStringLiteral("/opt/jjgz")},
+                    command)
+                    .isEmpty());
     EXPECT_TRUE(command.options.demo);
     EXPECT_TRUE(command.options.force);
     EXPECT_EQ(command.options.employees, 2000);
@@ -113,6 +117,7 @@ TEST(CommandLine, ParsesEveryOptionInBothForms) {
     EXPECT_EQ(command.dir, QStringLiteral("/opt/jjgz"));
     EXPECT_EQ(command.options.databasePassword, QStringLiteral("密码 1"));
     EXPECT_TRUE(command.passwordGiven);
+    EXPECT_EQ(command.options.group, QStringLiteral("wage"));
 
     Setup::Command plain;
     EXPECT_TRUE(Setup::parseArguments({QStringLiteral("dir")}, plain).isEmpty());
@@ -128,7 +133,7 @@ TEST(CommandLine, HelpPrintsUsageAndSucceeds) {
         const ToolRun run = runTool({flag});
         EXPECT_EQ(run.status, 0);
         for (const char* part :
-             {"Usage", "--demo", "--employees", "--piece-records", "--db-password", "--force"})
+             {"Usage", "--demo", "--employees", "--piece-records", "--db-password", "--group", "--force"})
             EXPECT_TRUE(run.out.contains(QString::fromLatin1(part))) << part;
     }
 }
@@ -141,6 +146,55 @@ TEST(CommandLine, LaysOutAFolderAndReportsProgress) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("db.mdb")));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/jjgz.ini")));
     EXPECT_NO_THROW(OpenedDb(dir + QStringLiteral("/db.mdb"), passwordOf(dir)));
+}
+
+// The folder holds the database password and the books: only its user reads
+// it, or, with --group, the members of that group.
+TEST(CommandLine, TheProgramFolderIsReadableByItsUserOrItsGroupOnly) {
+    const auto modesBelow = [](const QString& dir) {
+        QMap<QString, QString> modes;
+        const auto add = [&](const QString& path) {
+            struct stat info {};
+            EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+            modes.insert(QDir(dir).relativeFilePath(path), QString::number(info.st_mode & 07777, 8));
+        };
+        add(dir);
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            add(it.next());
+        return modes;
+    };
+    const struct group* own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    const struct {
+        QStringList options;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {{QStringLiteral("--demo")}, "700", "600"},
+        {{QStringLiteral("--demo"), QStringLiteral("--group"), QString::fromLocal8Bit(own->gr_name)},
+         "2770",
+         "660"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString dir = folder.file(QStringLiteral("程序"));
+        const ToolRun run = runTool(c.options + QStringList{dir});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QMap<QString, QString> modes = modesBelow(dir);
+        EXPECT_TRUE(modes.contains(QStringLiteral("jjgz.ini")));
+        EXPECT_TRUE(modes.contains(QStringLiteral("备份")));
+        for (auto it = modes.begin(); it != modes.end(); ++it)
+            EXPECT_EQ(
+                it.value(),
+                QString::fromLatin1(QFileInfo(dir + QLatin1Char('/') + it.key()).isDir() ? c.folder : c.file))
+                << it.key().toStdString();
+    }
+    const ToolRun refused = runTool(
+        {QStringLiteral("--group"), QStringLiteral("没有这个组"), TempFolder().file(QStringLiteral("x"))});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("没有这个用户组"))) << refused.err.toStdString();
 }
 
 // Installations do not share one database password: each gets a fresh random

@@ -6,6 +6,7 @@
 #include "DbQuery.h"
 #include "EmployeeIdentity.h"
 #include "RowByRowInsert.h"
+#include "TextMeasure.h"
 #include "Worksheet.h"
 
 #include <QRegularExpression>
@@ -147,7 +148,7 @@ Result importEmployees(DbConnection& connection, const Worksheet& sheet, const L
                 if (!date.isValid())
                     refusal = notADate(Target(t), text);
                 values[size_t(t)] = DateText::fromDate(date);
-            } else if (target.maxLength > 0 && text.size() > target.maxLength) {
+            } else if (target.maxLength > 0 && characterCount(text) > target.maxLength) {
                 refusal = textTooLong(Target(t), target.maxLength);
             } else {
                 values[size_t(t)] = text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 // The cells of one worksheet as the text a spreadsheet program shows in them,
@@ -13,6 +14,12 @@ public:
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
     static constexpr int kMaxCells = 2000000;
+    // The most characters of one cell: Excel's own limit, which no workbook
+    // a spreadsheet program wrote goes past.
+    static constexpr int kMaxCellText = 32767;
+    // The most characters of all different texts of a sheet together (a
+    // text standing in many cells counts once: the cells share it).
+    static constexpr qint64 kMaxText = 32 * 1024 * 1024;
 
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
@@ -23,8 +30,8 @@ public:
     // The text of a cell; empty outside the sheet or where there is none.
     QString cell(int row, int column) const;
 
-    // Sets a cell's text (an empty text removes it). Throws WorkbookError
-    // (TooLarge) past the limits above.
+    // Sets a cell's text (an empty text removes it); cells of the same text
+    // share it. Throws WorkbookError (TooLarge) past the limits above.
     void setCell(int row, int column, const QString& text);
 
     // Calls f(row, column, text) for every cell with text, in no order.
@@ -38,6 +45,9 @@ private:
 
     QString m_name;
     QHash<quint64, QString> m_cells;
+    // Every different text once, so that cells of one text share its memory.
+    QSet<QString> m_texts;
+    qint64 m_textSize = 0;
     int m_rows = 0;
     int m_columns = 0;
 };

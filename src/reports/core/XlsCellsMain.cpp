@@ -1,13 +1,17 @@
 // jjgz-xls-cells PATH SHEET: reads one worksheet of a legacy .xls workbook
 // with freexl and writes it to standard output for XlsReaderProcess.cpp, as a
 // QDataStream: the error kind (-1 for none) and reason, then the sheet name,
-// the number of cells and each cell's row, column and text.
+// the number of different texts and each text once, then the number of cells
+// and each cell's row, column and the index of its text. A text standing in
+// many cells is written once.
 #include "FreexlWorksheet.h"
 #include "WorkbookError.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -23,10 +27,21 @@ int main(int argc, char** argv) {
     try {
         const Worksheet sheet = readWorksheetWithFreexl(args[1], args[2].toInt());
         qint32 cells = 0;
-        sheet.forEachCell([&cells](int, int, const QString&) { ++cells; });
-        stream << qint32(-1) << QString() << sheet.name() << cells;
-        sheet.forEachCell([&stream](int row, int column, const QString& text) {
-            stream << qint32(row) << qint32(column) << text;
+        QHash<QString, qint32> indexOf;
+        QStringList texts;
+        sheet.forEachCell([&](int, int, const QString& text) {
+            ++cells;
+            if (!indexOf.contains(text)) {
+                indexOf.insert(text, qint32(texts.size()));
+                texts << text;
+            }
+        });
+        stream << qint32(-1) << QString() << sheet.name() << qint32(texts.size());
+        for (const QString& text : std::as_const(texts))
+            stream << text;
+        stream << cells;
+        sheet.forEachCell([&](int row, int column, const QString& text) {
+            stream << qint32(row) << qint32(column) << indexOf.value(text);
         });
     } catch (const WorkbookError& error) {
         stream << qint32(error.kind()) << error.reason();

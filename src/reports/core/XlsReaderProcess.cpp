@@ -3,13 +3,22 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
-// Time the reader process has for one sheet before it counts as hanging.
-constexpr int kReaderTimeoutMs = 10000;
+// Time the reader process has for one sheet in all: a large sheet of a
+// legitimate workbook takes a few seconds; a file that makes freexl loop
+// is stopped.
+constexpr int kReaderTimeoutMs = 120000;
+// The most output taken from the reader: its texts are written once each, so
+// a sheet within the worksheet's limits stays far below it.
+constexpr qsizetype kMaxOutputBytes = 256 * 1024 * 1024;
 
 [[noreturn]] void damaged() {
     throw WorkbookError(WorkbookError::Kind::Damaged,
@@ -41,15 +50,28 @@ Worksheet readXlsWorksheet(const QString& path, int number) {
         throw WorkbookError(WorkbookError::Kind::Unreadable,
                             QStringLiteral("找不到Excel 97-2003格式的读取程序"));
     QByteArray output;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto stop = [&reader] {
+        reader.kill();
+        reader.waitForFinished();
+    };
     while (reader.state() != QProcess::NotRunning) {
-        if (!reader.waitForReadyRead(kReaderTimeoutMs) && reader.state() != QProcess::NotRunning) {
-            reader.kill();
-            reader.waitForFinished();
+        const qint64 left = kReaderTimeoutMs - elapsed.elapsed();
+        if (left <= 0) {
+            stop();
             damaged();
         }
+        reader.waitForReadyRead(int(std::min<qint64>(left, 1000)));
         output += reader.readAllStandardOutput();
+        if (output.size() > kMaxOutputBytes) {
+            stop();
+            throw WorkbookError(WorkbookError::Kind::TooLarge, QStringLiteral("工作表的文字太多"));
+        }
     }
     output += reader.readAllStandardOutput();
+    if (output.size() > kMaxOutputBytes)
+        throw WorkbookError(WorkbookError::Kind::TooLarge, QStringLiteral("工作表的文字太多"));
     if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         damaged();
 
@@ -66,16 +88,30 @@ Worksheet readXlsWorksheet(const QString& path, int number) {
     }
     Worksheet sheet;
     QString name;
-    qint32 cells = 0;
-    stream >> name >> cells;
+    qint32 textCount = 0;
+    stream >> name >> textCount;
+    if (textCount < 0 || textCount > Worksheet::kMaxCells)
+        damaged();
     sheet.setName(name);
+    QStringList texts;
+    texts.reserve(textCount);
+    for (qint32 i = 0; i < textCount && stream.status() == QDataStream::Ok; ++i) {
+        QString text;
+        stream >> text;
+        texts << text;
+    }
+    qint32 cells = 0;
+    stream >> cells;
     for (qint32 i = 0; i < cells && stream.status() == QDataStream::Ok; ++i) {
         qint32 row = 0;
         qint32 column = 0;
-        QString text;
-        stream >> row >> column >> text;
-        if (stream.status() == QDataStream::Ok)
-            sheet.setCell(row, column, text);
+        qint32 index = 0;
+        stream >> row >> column >> index;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        if (index < 0 || index >= texts.size())
+            damaged();
+        sheet.setCell(row, column, texts.at(index));
     }
     if (stream.status() != QDataStream::Ok)
         damaged();

@@ -111,6 +111,14 @@ QString unescapedText(const char* text) {
         }
         out += s[i];
     }
+    // An escaped surrogate must be one half of a pair: a lone one is no
+    // character at all.
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            damaged(QStringLiteral("含有无效的字符"));
+    }
     return out;
 }
 

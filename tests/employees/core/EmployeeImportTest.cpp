@@ -80,6 +80,8 @@ TEST_F(EmployeeImportTest, RefusedRowsAreListedWithTheirReasonAndTheOthersGoIn) 
         {"E09", "王九", "", "", "", valid},
         {"E10", "王十", "女", "", "", "110105194912310021"},
         {"E11", "王十一", "", "", "", "", "", "", "", "明年"},
+        // Five characters as the database counts them, ten UTF-16 units.
+        {"E12", "😀😀😀😀😀"},
     };
     const Result result = importEmployees(dm.ADOConnection1, sheetOf(rows), Layout{}, kToday);
     struct Expected {
@@ -105,9 +107,10 @@ TEST_F(EmployeeImportTest, RefusedRowsAreListedWithTheirReasonAndTheOthersGoIn) 
         EXPECT_EQ(result.notes[i].reason, expected[i].reason);
         EXPECT_EQ(result.notes[i].imported, expected[i].imported);
     }
-    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.imported, 4);
     EXPECT_EQ(result.refused, 8);
-    EXPECT_EQ(endMessage(result), QStringLiteral("已导入3条，8条未能导入，原因见列表。"));
+    EXPECT_EQ(endMessage(result), QStringLiteral("已导入4条，8条未能导入，原因见列表。"));
+    EXPECT_EQ(number("select count(*) from zgqk where bh = 'E12' and length(xm) = 5"), 1);
     // Imported employees start as employed; a sound identity number fills the
     // birth date and sex left empty, a doubtful one fills nothing.
     EXPECT_EQ(employee("E01"), QStringLiteral("王一|男|1990-01-02 00:00:00||在职"));

@@ -159,6 +159,17 @@ def handmade():
         f.write("<html><body><table><tr><td>001</td></tr></table></body></html>\n")
 
 
+def hostile():
+    # Text that is no UTF-8 (a UTF-16 byte order mark), a lone surrogate
+    # written as the package's escape, and a cell past Excel's 32,767
+    # characters.
+    package("invalid-utf8.xlsx", sheet('<row r="1"><c r="A1" t="s"><v>0</v></c></row>'),
+            strings("ok").encode("utf-8").replace(b"ok", b"o\xff\xfek"))
+    package("lone-surrogate.xlsx", sheet('<row r="1"><c r="A1" t="s"><v>0</v></c></row>'), strings("a_xD800_b"))
+    package("huge-cell.xlsx", sheet('<row r="1"><c r="A1" t="inlineStr"><is><t>%s</t></is></c></row>' % ("x" * 32768)))
+
+
 openpyxl_workbook()
 xlwt_workbook()
 handmade()
+hostile()
