@@ -374,20 +374,13 @@ void TFormMain::refreshTitle() {
     }
 }
 
-// The logo goes through the file tmp.jpg in the program folder, which always
-// holds the picture of the profile last shown.
+// The logo is drawn straight from the profile's picture: no file is left in
+// the program folder.
 void TFormMain::refreshLogo() {
-    const QString file = m_state.programFolder + QStringLiteral("tmp.jpg");
-    QFile::remove(file);
     const QByteArray picture = TCompany(m_dm).GetPicture();
-    if (!picture.isEmpty()) {
-        QFile out(file);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(picture);
-    }
     QPixmap logo;
-    if (QFileInfo::exists(file))
-        logo.load(file);
+    if (!picture.isEmpty())
+        logo.loadFromData(picture);
     m_client->setLogo(logo);
 }
 

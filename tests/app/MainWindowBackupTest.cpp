@@ -121,11 +121,7 @@ TEST_F(MainWindowBackup, NoBackupWithoutAutomaticSettings) {
         w->show();
         EXPECT_TRUE(w->close());
         EXPECT_TRUE(filesIn(dir).isEmpty());
-        QStringList after = filesIn(folder.path());
-        after.removeAll(QStringLiteral("tmp.jpg"));
-        QStringList expected = before;
-        expected.removeAll(QStringLiteral("tmp.jpg"));
-        EXPECT_EQ(after, expected);
+        EXPECT_EQ(filesIn(folder.path()), before);
     }
     EXPECT_TRUE(messages.shown().isEmpty());
 }

@@ -569,7 +569,8 @@ TEST_F(MainWindow, CaptionLabelsAndLogoFollowTheCompanyWindowAtOnce) {
     EXPECT_EQ(w->clientArea()->label3()->text(),
               QStringLiteral("多账套免费使用，可定制开发，提供远程技术支持。"));
     EXPECT_EQ(w->clientArea()->logo().size(), QSize(300, 120));
-    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("tmp.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("tmp.jpg"))))
+        << "no picture file is left behind";
     // The labels share the picture's left edge and width.
     const QRect pictureRect = w->clientArea()->pictureRect();
     for (QLabel* label : {w->clientArea()->label1(), w->clientArea()->label2(), w->clientArea()->label3()}) {
@@ -630,7 +631,7 @@ TEST_F(MainWindow, BackupPanelShowsTheMode) {
     const Case cases[] = {
         {"automatic", 1, true, "【自动备份到/srv/帐套备份/】"},
         {"by hand", 1, false, "【手工备份】"},
-        {"no settings", 0, true, ""},
+        {"no settings: nothing backs the set up at exit", 0, true, "【手工备份】"},
         {"two rows are no settings", 2, true, ""},
     };
     for (const Case& c : cases) {

@@ -5,12 +5,14 @@
 #include "FakeMessages.h"
 #include "FakeShell.h"
 #include "FieldBinder.h"
+#include "OptionalDateEdit.h"
 #include "TableModel.h"
 #include "TempFolder.h"
 #include "UiServices.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,7 +20,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +243,50 @@ TEST_F(EntryFormTest, FieldBinderFillsAndWritesEveryKindOfControl) {
     EXPECT_EQ(check.value(1).toString(), QStringLiteral("A"));
     EXPECT_EQ(check.value(2).toString(), QStringLiteral("2024-04-01 00:00:00"));
     EXPECT_EQ(check.value(3).toInt(), 0);
+}
+
+TEST_F(EntryFormTest, AnEmptyDateBoxTakesTypedDatesAndTabAlwaysLeavesIt) {
+    QWidget host;
+    auto* date = new OptionalDateEdit(&host);
+    auto* next = new QLineEdit(&host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(date);
+    layout->addWidget(next);
+    showActive(&host);
+    QSignalSpy changed(date, &OptionalDateEdit::dateChanged);
+    QSignalSpy refused(date, &OptionalDateEdit::invalidText);
+
+    const struct {
+        const char* typed;
+        QDate date; // invalid: none
+        bool refused;
+    } cases[] = {
+        {"1996-06-06", QDate(1996, 6, 6), false},
+        {"19960607", QDate(1996, 6, 7), false},
+        {"1996/6/8", QDate(1996, 6, 8), false},
+        {"1996-13-01", QDate(1996, 6, 8), true}, // kept as typed, marked, reported
+        {"", QDate(), false},
+    };
+    for (const auto& c : cases) {
+        date->lineEdit()->setFocus();
+        date->lineEdit()->selectAll();
+        QTest::keyClick(date->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(date->lineEdit(), QString::fromLatin1(c.typed));
+        refused.clear();
+        QTest::keyClick(date->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << c.typed << ": Tab leaves the box";
+        EXPECT_EQ(date->date(), c.date) << c.typed;
+        EXPECT_EQ(refused.size(), c.refused ? 1 : 0) << c.typed;
+        EXPECT_EQ(date->hasAcceptableInput(), !c.refused) << c.typed;
+    }
+    EXPECT_EQ(changed.size(), 4) << "three dates and the emptied box";
+
+    // The calendar of an empty box opens at today.
+    date->calendarButton()->click();
+    auto* calendar = host.findChild<QCalendarWidget*>(QStringLiteral("Calendar"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    emit calendar->clicked(QDate(2024, 5, 6));
+    EXPECT_EQ(date->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(date->lineEdit()->text(), QStringLiteral("2024-05-06"));
 }

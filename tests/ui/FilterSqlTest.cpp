@@ -65,7 +65,7 @@ protected:
         QVariant quantity;
         QVariant date;
     };
-    const Row rows[7] = {
+    const Row rows[9] = {
         {QStringLiteral("T001"), 12.5, QStringLiteral("2024-03-01 08:00:00")},
         {QStringLiteral("t002"), 10.0, QStringLiteral("2024-03-31 23:59:59")},
         {QStringLiteral("0105"), 12.50001, QStringLiteral("2024-04-01 00:00:00")},
@@ -73,6 +73,10 @@ protected:
         {QString(), QVariant(), QVariant()},
         {QStringLiteral("  "), 0.0, QStringLiteral("2023-12-31 00:00:00")},
         {QStringLiteral("A010"), 100.0, QStringLiteral("2024-03-15 10:00:00")},
+        // The last character of the basic plane, and one beyond it (a
+        // surrogate pair in UTF-16).
+        {QString(QChar(0xFFFF)) + QStringLiteral("1"), 1.0, QStringLiteral("2024-03-02 00:00:00")},
+        {QString::fromUcs4(U"\U00020000a"), 2.0, QStringLiteral("2024-03-03 00:00:00")},
     };
     QSqlDatabase db;
 };
@@ -84,13 +88,30 @@ TEST_F(FilterSqlTest, TranslatedConditionsSelectWhatTheDialogsRulesAccept) {
         bool textOnly;
     };
     const Case cases[] = {
-        {"编号", "t00", false},       {"编号", "T00", true},          {"编号", "01", true},
-        {"编号", "01_", false},       {"编号", "%1", false},          {"编号", "=t001", false},
-        {"编号", "<>T001", false},    {"编号", "null", false},        {"编号", "<>null", false},
-        {"编号", ">=A", false},       {"数量", "12.5", false},        {"数量", ">10", false},
-        {"数量", "<=10", false},      {"数量", "<>12.5", false},      {"数量", "null", false},
-        {"日期", "2024-03", true},    {"日期", "<=2024-03-31", true}, {"日期", ">=2024-03", false},
-        {"日期", "2024-03-3", false}, {"日期", "<2024", false},
+        {"编号", "t00", false},
+        {"编号", "T00", true},
+        {"编号", "01", true},
+        {"编号", "01_", false},
+        {"编号", "%1", false},
+        {"编号", "=t001", false},
+        {"编号", "<>T001", false},
+        {"编号", "null", false},
+        {"编号", "<>null", false},
+        {"编号", ">=A", false},
+        {"数量", "12.5", false},
+        {"数量", ">10", false},
+        {"数量", "<=10", false},
+        {"数量", "<>12.5", false},
+        {"数量", "null", false},
+        {"日期", "2024-03", true},
+        {"日期", "<=2024-03-31", true},
+        {"日期", ">=2024-03", false},
+        {"日期", "2024-03-3", false},
+        {"日期", "<2024", false},
+        // Prefixes at the ends of the planes: the range's upper bound works
+        // on code points.
+        {"编号", "\xef\xbf\xbf", true},
+        {"编号", "\xf0\xa0\x80\x80", true},
     };
     for (const Case& c : cases) {
         const QString field = QString::fromUtf8(c.field);
@@ -100,6 +121,9 @@ TEST_F(FilterSqlTest, TranslatedConditionsSelectWhatTheDialogsRulesAccept) {
         ASSERT_TRUE(sql.has_value()) << c.field << " " << c.condition;
         EXPECT_EQ(bySql(*sql), inMemory(field, condition)) << c.field << " " << c.condition;
     }
+    // The rules themselves select the rows those prefixes stand for.
+    EXPECT_EQ(inMemory(QStringLiteral("编号"), QString(QChar(0xFFFF))), QList<int>{7});
+    EXPECT_EQ(inMemory(QStringLiteral("编号"), QString::fromUcs4(U"\U00020000")), QList<int>{8});
 }
 
 TEST_F(FilterSqlTest, CombinedOrQuotedConditionsAreLeftToTheRowsRead) {

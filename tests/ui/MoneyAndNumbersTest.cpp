@@ -1,3 +1,4 @@
+#include "CellText.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -60,6 +61,16 @@ qint64 scalar(DbConnection& db, const QString& sql) {
 // Every declared money column exists, and a column name declared as money
 // somewhere is money in every table and view that has it: query results are
 // recognised by name alone.
+TEST(MoneyText, ShowsTwoDecimalsAndEveryFurtherOne) {
+    const struct {
+        const char* plain;
+        const char* shown;
+    } cases[] = {
+        {"51", "51.00"}, {"23.5", "23.50"}, {"0.01875", "0.01875"}, {"-3", "-3.00"}, {"4.375", "4.375"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(moneyText(QString::fromLatin1(c.plain)), QString::fromLatin1(c.shown)) << c.plain;
+}
+
 TEST(MoneyColumns, DeclarationMatchesTheSchema) {
     TempFolder folder;
     FakeMessages messages;

@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -145,3 +148,35 @@ TEST_F(WindowOpener, AnUnknownNameOrAMissingCatalogueIsToldAndOpensNothing) {
 }
 
 } // namespace
+
+TEST_F(WindowOpener, AWindowOfItsOwnOpensCentredOnItsOwnerAtItsNaturalSize) {
+    from.setGeometry(120, 90, 640, 480);
+    QApplication::processEvents();
+    catalogue.add(
+        {QStringLiteral("Natural"), QString(), Presentation::Separate, [](WindowContext&, QWidget* parent) {
+             auto* natural = new QWidget(parent);
+             (new QVBoxLayout(natural))->addWidget(new QLabel(QStringLiteral("工资发放"), natural));
+             return natural;
+         }});
+    QPointer<QWidget> w = context.open(QStringLiteral("Natural"), &from);
+    ASSERT_TRUE(w);
+    EXPECT_LE((w->frameGeometry().center() - from.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_EQ(w->size(), w->sizeHint());
+    delete w;
+
+    // A window that chose its size keeps it; a size past the screen is cut
+    // to what the screen leaves.
+    const QRect screen = from.screen()->availableGeometry();
+    catalogue.add(
+        {QStringLiteral("Huge"), QString(), Presentation::Separate, [](WindowContext&, QWidget* parent) {
+             auto* huge = new QWidget(parent);
+             huge->resize(20000, 20000);
+             return huge;
+         }});
+    w = context.open(QStringLiteral("Huge"), &from);
+    ASSERT_TRUE(w);
+    EXPECT_LE(w->width(), screen.width());
+    EXPECT_LE(w->height(), screen.height());
+    EXPECT_TRUE(screen.contains(w->frameGeometry().topLeft()));
+    delete w;
+}

@@ -28,12 +28,16 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
+constexpr int kActionRole = Qt::UserRole + 1;
+
 QTreeWidget* moduleList(const QString& objectName, const QString& hint, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(objectName);
     list->setRootIsDecorated(false);
-    list->setColumnCount(2);
-    list->setHeaderLabels({QStringLiteral("功能名称"), QStringLiteral("功能代码")});
+    // The clerk sees the menu captions; the action a row stands for is kept
+    // with it, out of sight.
+    list->setColumnCount(1);
+    list->setHeaderLabels({QStringLiteral("功能名称")});
     list->header()->setSectionResizeMode(QHeaderView::Stretch);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setToolTip(hint);
@@ -42,14 +46,17 @@ QTreeWidget* moduleList(const QString& objectName, const QString& hint, QWidget*
 
 void fill(QTreeWidget* list, const QList<PermissionBook::Module>& modules) {
     list->clear();
-    for (const PermissionBook::Module& m : modules)
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{m.name, m.actionName}));
+    for (const PermissionBook::Module& m : modules) {
+        auto* item = new QTreeWidgetItem(QStringList{m.name});
+        item->setData(0, kActionRole, m.actionName);
+        list->addTopLevelItem(item);
+    }
 }
 
 // The action name of the chosen row, empty when none is chosen.
 QString chosenAction(const QTreeWidget* list) {
     const QList<QTreeWidgetItem*> chosen = list->selectedItems();
-    return chosen.isEmpty() ? QString() : chosen.first()->text(1);
+    return chosen.isEmpty() ? QString() : chosen.first()->data(0, kActionRole).toString();
 }
 
 } // namespace

@@ -99,6 +99,8 @@ TfrmLogin::TfrmLogin(TDataModule1& dm, AppState& state, UiServices& ui, QWidget*
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     EnterMovesFocus::install(this);
+    // Enter in the password signs in, also with an empty password.
+    EnterMovesFocus::submitOnEnter(m_editPassword);
 }
 
 void TfrmLogin::buildControls() {
@@ -170,7 +172,6 @@ void TfrmLogin::buildControls() {
     buttons->addWidget(m_cancel);
     outer->addLayout(buttons);
 
-    // Enter in the password field moves on to "确定", where Enter presses it.
     setTabOrder(m_comboDep, m_comboName);
     setTabOrder(m_comboName, m_editPassword);
     setTabOrder(m_editPassword, m_ok);

@@ -44,7 +44,7 @@ QList<GridColumn> gridColumns() {
     QList<GridColumn> columns;
     const QList<QPair<const char*, int>> shown{
         {"职工编号", 7},  {"姓名", 7},      {"性别", 3},        {"出生日期", 9},      {"身份证号", 18},
-        {"车间名称", 12}, {"状态", 6},      {"电话", 9},        {"手机", 10},         {"家庭住址", 13},
+        {"车间名称", 12}, {"状态", 6},      {"电话", 9},        {"手机", 11},         {"家庭住址", 13},
         {"邮编", 4},      {"聘用时间", 8},  {"工龄(月数)", 10}, {"社会保险号码", 12}, {"岗位工种代码", 11},
         {"信用卡号", 13}, {"岗位工种", 10}, {"开户银行", 13},   {"民族", 6},          {"籍贯", 7},
         {"备注", 6}};
@@ -120,8 +120,8 @@ TFormZgqkwh::TFormZgqkwh(WindowContext& context, QWidget* parent)
             return QVariant();
         return QVariant(WorkAgeMonths(DateText::toDateTime(hired.toString()), QDateTime::currentDateTime()));
     });
-    connect(m_employees, &TableModel::postRefused, this,
-            [&messages] { messages.show(QStringLiteral("请检查职工编号是否重复以及职工姓名是否填写！")); });
+    // A refused save is told by the details window, which makes every change
+    // of the rows; saying it here too showed the clerk two messages.
 
     m_pane = addPane(m_employees, gridColumns());
     DataGrid* list = m_pane->grid();

@@ -11,6 +11,7 @@
 #include "FileDialogs.h"
 #include "ListPane.h"
 #include "Messages.h"
+#include "OptionalDateEdit.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
 #include "Shell.h"
@@ -41,6 +42,10 @@ namespace {
 
 const QString kPhoto = QStringLiteral("照片");
 const QString kRefusedPost = QStringLiteral("请检查职工编号是否重复以及职工姓名是否填写！");
+
+QString badDate(const QString& title, const QString& text) {
+    return QStringLiteral("%1“%2”不是日期，请按 2024-05-06 或 20240506 的格式录入。").arg(title, text);
+}
 
 // Whole months since the hire date, as the maintenance window shows them;
 // empty without a hire date.
@@ -109,14 +114,14 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
         m_binder->bind(box, field, items);
     };
     const auto date = [&](const QString& title, const QString& field, const QString& name) {
-        auto* edit = new QDateEdit(panel);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        // The lowest date stands for "none" and shows as an empty box.
-        edit->setMinimumDate(QDate(1900, 1, 1));
-        edit->setSpecialValueText(QStringLiteral(" "));
+        // Either date may be unknown: the box may stay empty.
+        auto* edit = new OptionalDateEdit(panel);
         place(title, edit, name);
         m_binder->bind(edit, field);
+        m_dates.append({title, edit});
+        connect(edit, &OptionalDateEdit::invalidText, this, [this, title](const QString& text) {
+            m_context.services.messages.show(badDate(title, text));
+        });
     };
     const QList<QPair<QVariant, QString>> sexes = {{QStringLiteral("男"), QStringLiteral("男")},
                                                    {QStringLiteral("女"), QStringLiteral("女")}};
@@ -337,6 +342,13 @@ void TFormZgxxxg::viewPhoto() {
 }
 
 bool TFormZgxxxg::post() {
+    // A date box left holding text that is no date keeps the record unsaved.
+    for (const auto& [title, edit] : std::as_const(m_dates))
+        if (!edit->hasAcceptableInput()) {
+            m_context.services.messages.show(badDate(title, edit->lineEdit()->text().trimmed()));
+            edit->setFocus();
+            return false;
+        }
     try {
         m_employees->post();
         return true;

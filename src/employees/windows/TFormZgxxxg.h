@@ -3,11 +3,15 @@
 #include "ReferenceLists.h"
 #include "WindowContext.h"
 
+#include <QList>
+#include <QPair>
+
 #include <QDialog>
 
 class DataGrid;
 class FieldBinder;
 class PicturePane;
+class OptionalDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +52,8 @@ private:
     FieldBinder* m_binder;
     DataGrid* m_follow;
     RecordNavigator* m_navigator;
+    // The date boxes with their captions, checked before a save.
+    QList<QPair<QString, OptionalDateEdit*>> m_dates;
     QLineEdit* m_number;
     QLineEdit* m_identity;
     QLineEdit* m_workAge;

@@ -110,7 +110,7 @@ void TFormCompany::beginEdit() {
 }
 
 void TFormCompany::loadPicture() {
-    const QString path = m_services.fileDialogs.openFile(this, QStringLiteral("Open picture"), QString(),
+    const QString path = m_services.fileDialogs.openFile(this, QStringLiteral("选择企业标志图片"), QString(),
                                                          FileFilters::kJpegPictures);
     if (path.isEmpty())
         return;

@@ -18,6 +18,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+bool isBlank(const QVariant& value) {
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
 TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     : ListWindow(context.services, QStringLiteral("产品及其工序工价设置"), parent),
       m_products(new TableModel(context.dm.ADOConnection1, this)),
@@ -60,6 +68,14 @@ TFormCpgxsz::TFormCpgxsz(WindowContext& context, QWidget* parent)
     m_processes->setOrderBy(QStringLiteral("pmdm"));
     AnnounceChanges(m_products, ReferenceList::Products);
     AnnounceChanges(m_processes, ReferenceList::Processes);
+    // A process row needs its code and its price.
+    m_processes->setPostCheck([this] {
+        if (isBlank(m_processes->value(QStringLiteral("gxdm"))))
+            return QStringLiteral("请录入工序代码!");
+        if (isBlank(m_processes->value(QStringLiteral("dj"))))
+            return QStringLiteral("请设置单价!");
+        return QString();
+    });
     GridColumn code{QStringLiteral("gxdm"), QStringLiteral("工序代码"), 30};
     code.lookup.model = m_common;
     code.lookup.codeField = QStringLiteral("id");
@@ -120,7 +136,10 @@ void TFormCpgxsz::takeCommonProcess(int commonRow) {
         return m_common->index(commonRow, column).data(ModelRoles::RawValue);
     };
     m_processes->setValue(QStringLiteral("gxmc"), value(1));
-    m_processes->setValue(QStringLiteral("dj"), value(2));
+    // The reference price fills an empty price only: a price the row holds
+    // is the clerk's.
+    if (isBlank(m_processes->value(QStringLiteral("dj"))))
+        m_processes->setValue(QStringLiteral("dj"), value(2));
 }
 
 void TFormCpgxsz::showPriceGuide() {
@@ -170,6 +189,8 @@ void TFormCpgxsz::importProcesses() {
 void TFormCpgxsz::reopenTables() {
     ReferenceLists::listChanged(ReferenceList::Products);
     ReferenceLists::listChanged(ReferenceList::Processes);
+    // Closed first: opening an open table reads nothing again.
+    m_products->close();
     m_productPane->open();
     m_link->follow();
 }

@@ -2,12 +2,21 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "PreparedStatement.h"
 #include "ReferenceLists.h"
 
 #include <QSet>
 
 QString NewPlan::departmentCode(DbConnection& connection, const QString& name) {
     return ReferenceLists(connection).codesOf(ReferenceList::Workshops, name).value(0);
+}
+
+QString NewPlan::freeNumber(DbConnection& connection, const QString& base) {
+    PreparedStatement taken(connection, QStringLiteral("select count(*) from plan where id = :id"));
+    QString candidate = base;
+    for (int counter = 1; taken.scalar({{QStringLiteral(":id"), candidate}}).toLongLong() > 0; ++counter)
+        candidate = base + QLatin1Char('-') + QString::number(counter);
+    return candidate;
 }
 
 QString NewPlan::check(DbConnection& connection) const {

@@ -22,6 +22,11 @@ public:
     // it; empty when none has it. Throws DbError.
     static QString departmentCode(DbConnection& connection, const QString& name);
 
+    // The number a new plan is offered: `base` (today's date) when no plan
+    // has it, else the first of base-1, base-2, … that none has. Throws
+    // DbError.
+    static QString freeNumber(DbConnection& connection, const QString& base);
+
     // What keeps the plan from being saved, as a message for the user, or an
     // empty text: a number longer than the lines can carry, a product that
     // does not exist or stands on two lines (a line is found by plan and

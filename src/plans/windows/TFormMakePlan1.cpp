@@ -28,7 +28,7 @@
 TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("制订生产计划"), parent), m_context(context),
       m_department(new QComboBox(this)), m_date(new QDateEdit(QDate::currentDate(), this)),
-      m_number(new QLineEdit(TodayYmd(), this)), m_memo(new QPlainTextEdit(this)),
+      m_number(new QLineEdit(this)), m_memo(new QPlainTextEdit(this)),
       m_save(new QPushButton(QStringLiteral("保存&S"), this)),
       m_lines(CreateMemTable(
           {{QStringLiteral("产品编码"), QStringLiteral("产品编码"), NumberKind::None, 20, true},
@@ -47,6 +47,9 @@ TFormMakePlan1::TFormMakePlan1(WindowContext& context, QWidget* parent)
     m_save->setObjectName(QStringLiteral("Save"));
 
     runShowingErrors(context.services.messages, [this] {
+        // Today's date, or the first free number after it when a plan made
+        // today has it.
+        m_number->setText(NewPlan::freeNumber(m_context.dm.ADOConnection1, TodayYmd()));
         for (const ReferenceRow& workshop :
              ReferenceLists(m_context.dm.ADOConnection1).rows(ReferenceList::Workshops))
             m_department->addItem(workshop.name);

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "JjgzRecord.h"
+#include "NumberText.h"
 #include "PieceWorkSave.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
@@ -263,4 +264,40 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
         }
     }
     return saved;
+}
+
+QList<PastedLine> ParsePastedLines(const QString& text) {
+    QList<PastedLine> lines;
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    bool first = true;
+    for (const QString& row : normalised.split(QLatin1Char('\n'))) {
+        QStringList cells = row.split(QLatin1Char('\t'));
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        if (cells.isEmpty())
+            continue;
+        PastedLine line{cells.value(0), cells.value(1), {}};
+        const std::optional<double> quantity = numberFromText(line.quantity);
+        // A title row the clerk copied with the numbers.
+        if (first && !quantity &&
+            (line.employeeNumber == QStringLiteral("职工编号") || line.quantity == QStringLiteral("数量"))) {
+            first = false;
+            continue;
+        }
+        first = false;
+        if (line.employeeNumber.isEmpty())
+            line.problem = QStringLiteral("缺少职工编号");
+        else if (cells.size() > 4)
+            line.problem = QStringLiteral("多于4列（职工编号、数量、其中不良数、目标工作量）");
+        else if (!quantity)
+            line.problem = QStringLiteral("数量不是数字");
+        else if (*quantity <= 0)
+            line.problem = QStringLiteral("数量必须大于0");
+        lines << line;
+    }
+    return lines;
 }

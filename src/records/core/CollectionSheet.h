@@ -83,5 +83,22 @@ QList<bool> SaveSheet(TDataModule1& dm, const SheetHeader& header, const QString
 std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHeader& header,
                                                  const QList<SheetLine>& lines);
 
+// A line pasted from a spreadsheet: the employee number, the quantity as
+// text, and what is wrong with the row as pasted (empty when nothing is).
+struct PastedLine {
+    QString employeeNumber;
+    QString quantity;
+    QString problem;
+};
+
+// The lines of text copied from a spreadsheet (rows separated by line
+// breaks, cells by tabs): 职工编号, 数量, and optionally 其中不良数 and
+// 目标工作量, which are accepted and not kept (no piece-work entry stores
+// them). Empty rows are left out, and so is a first row of titles (职工编号
+// or 数量 where the number and the quantity stand).
+// A row without a number, with a quantity that is no number or not above 0,
+// or with more than four cells is kept with its problem.
+QList<PastedLine> ParsePastedLines(const QString& text);
+
 inline const QString kSaveFailed = QStringLiteral("保存失败");
 inline const QString kAlreadyEntered = QStringLiteral("本页数据可能已经录入过");

@@ -1,5 +1,6 @@
 #include "RecordEntryBoxes.h"
 
+#include "EnterMovesFocus.h"
 #include "EntryForm.h"
 #include "QueryModel.h"
 #include "ReferenceListModel.h"
@@ -42,6 +43,7 @@ void attachPickList(QLineEdit* box, QToolButton* button, QAbstractItemModel* mod
         for (int c = shownColumns; c < model->columnCount(); ++c)
             popup->setColumnHidden(c, true);
     box->setCompleter(completer);
+    EnterMovesFocus::followCompleter(box);
     QObject::connect(button, &QToolButton::clicked, box, [box, completer] {
         box->setFocus();
         completer->setCompletionPrefix(QString());

@@ -1,6 +1,7 @@
 #include "TFormJjgzllr.h"
 
 #include "AppState.h"
+#include "CellText.h"
 #include "DayTally.h"
 #include "EntryPickLists.h"
 #include "Messages.h"
@@ -272,7 +273,7 @@ void TFormJjgzllr::processChanged() {
 
 void TFormJjgzllr::showAmount() {
     if (const auto amount = PieceAmountText(m_sl->text(), m_dj->text()))
-        m_je->setText(*amount);
+        m_je->setText(moneyText(*amount));
 }
 
 void TFormJjgzllr::ShowPlanProgress() {
@@ -317,6 +318,8 @@ PieceWorkEntry TFormJjgzllr::entry() const {
 
 void TFormJjgzllr::Save() {
     setStatusText(QString());
+    if (!confirmWorkDate(m_date->date()))
+        return;
     const PieceWorkSaveResult result = SavePieceWork(m_context.dm, entry());
     switch (result.outcome) {
     case PieceWorkSaveResult::Refused: {

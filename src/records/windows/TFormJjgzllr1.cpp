@@ -17,6 +17,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -183,11 +184,20 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
     m_grid->view()->installEventFilter(this);
     auto* deleteAll = new QPushButton(QStringLiteral("全部删除"), this);
     deleteAll->setObjectName(QStringLiteral("ButtonDeleteAll"));
+    auto* paste = new QPushButton(QStringLiteral("从电子表格粘贴"), this);
+    paste->setObjectName(QStringLiteral("ButtonPaste"));
+    paste->setToolTip(
+        QStringLiteral("粘贴从Excel或WPS复制的行：职工编号、数量（可带其中不良数、目标工作量），"
+                       "也可以在表格中按Ctrl+V"));
     auto* linesBox = new QGroupBox(QStringLiteral("2.录入本页采集表详细数据"), this);
     linesBox->setObjectName(QStringLiteral("GroupBox2"));
     auto* linesLayout = new QVBoxLayout(linesBox);
     linesLayout->addWidget(m_grid, 1);
-    linesLayout->addWidget(deleteAll, 0, Qt::AlignLeft);
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(deleteAll);
+    lineButtons->addWidget(paste);
+    lineButtons->addStretch();
+    linesLayout->addLayout(lineButtons);
 
     auto* totalsBox = new QGroupBox(QStringLiteral("3.录入本页校验和,用于校验录入的准确性"), this);
     totalsBox->setObjectName(QStringLiteral("GroupBox3"));
@@ -248,6 +258,7 @@ TFormJjgzllr1::TFormJjgzllr1(WindowContext& context, QWidget* parent)
     connect(m_check, &QPushButton::clicked, this, &TFormJjgzllr1::Check);
     connect(m_save, &QPushButton::clicked, this, &TFormJjgzllr1::SavePage);
     connect(deleteAll, &QPushButton::clicked, this, &TFormJjgzllr1::DeleteAll);
+    connect(paste, &QPushButton::clicked, this, [this] { pasteLines(QApplication::clipboard()->text()); });
     connect(browse, &QAction::triggered, this, &TFormJjgzllr1::openTodaysEntries);
 
     ensureEmptyLine();
@@ -296,8 +307,11 @@ void TFormJjgzllr1::lineChanged(int row, int column) {
         employee.fbh = number;
         employee.GetZgxx();
         m_lines->setValue(row, kName, employee.fxm.isEmpty() ? QVariant() : QVariant(employee.fxm));
+        // A pasted line says it in its check result, not in a box per line.
+        if (employee.fxm.isEmpty() && m_pasting)
+            m_lines->setValue(row, kResult, QStringLiteral("无此职工"));
         // Said once the cell's editor has closed, not from inside its commit.
-        if (employee.fxm.isEmpty())
+        else if (employee.fxm.isEmpty())
             QMetaObject::invokeMethod(
                 this, [this] { services().messages.show(QStringLiteral("无此职工!")); },
                 Qt::QueuedConnection);
@@ -329,7 +343,48 @@ void TFormJjgzllr1::advance() {
     m_grid->moveToFirstEditableColumn();
 }
 
+void TFormJjgzllr1::pasteLines(const QString& text) {
+    const QList<PastedLine> pasted = ParsePastedLines(text);
+    if (pasted.isEmpty()) {
+        services().messages.show(
+            QStringLiteral("剪贴板中没有可以粘贴的行。请在电子表格中复制职工编号和数量两列（可带其中不良数、"
+                           "目标工作量），再粘贴。"));
+        return;
+    }
+    m_grid->commitEditor();
+    // Pasted lines replace the empty line at the end and follow the others.
+    int row = m_lines->rowCount();
+    while (row > 0 && m_lines->value(row - 1, kNumber).isNull() &&
+           m_lines->value(row - 1, kQuantity).isNull())
+        m_lines->removeRow(--row);
+    m_pasting = true;
+    for (const PastedLine& line : pasted) {
+        m_lines->appendRow({});
+        m_lines->setValue(row, kNumber,
+                          line.employeeNumber.isEmpty() ? QVariant() : QVariant(line.employeeNumber));
+        const std::optional<double> quantity = numberFromText(line.quantity);
+        m_lines->setValue(row, kQuantity,
+                          quantity ? QVariant(*quantity)
+                                   : (line.quantity.isEmpty() ? QVariant() : QVariant(line.quantity)));
+        if (!line.problem.isEmpty())
+            m_lines->setValue(row, kResult, line.problem);
+        ++row;
+    }
+    m_pasting = false;
+    // The page's check and save come again after a paste.
+    m_save->setEnabled(false);
+    ensureEmptyLine();
+    m_grid->setCurrentRow(m_lines->rowCount() - 1);
+}
+
 bool TFormJjgzllr1::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+V on the grid (not in a cell's editor) pastes rows from a spreadsheet.
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress &&
+        QApplication::focusWidget() == m_grid->view() &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        pasteLines(QApplication::clipboard()->text());
+        return true;
+    }
     // Only Enter on the grid itself: Enter in a cell editor also reaches the
     // grid once the editor has passed it on, and moves on when the editor
     // closes.
@@ -426,6 +481,8 @@ void TFormJjgzllr1::SavePage() {
     QList<int> rows;
     QList<SheetLine> keyed = keyedLines(rows);
     if (keyed.isEmpty())
+        return;
+    if (!confirmWorkDate(m_date->date()))
         return;
     QList<DbError> problems;
     const QList<bool> saved =

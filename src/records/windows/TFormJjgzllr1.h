@@ -33,6 +33,10 @@ public:
     void SavePage();
     // Asks, then empties the grid.
     void DeleteAll();
+    // Appends the rows of `text` copied from a spreadsheet as lines (after
+    // the keyed ones, in place of the empty last line); a line whose row or
+    // employee is wrong shows it in red in its check result.
+    void pasteLines(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +75,8 @@ private:
     QPlainTextEdit* m_memo;
     QPushButton* m_check;
     QPushButton* m_save;
+    // Lines are being pasted: an unknown employee is marked, not announced.
+    bool m_pasting = false;
     MemTable* m_lines;
     DataGrid* m_grid;
     PlanLineBox m_planBox;

@@ -13,6 +13,7 @@
 #include "TDataModule1.h"
 #include "WaitCursor.h"
 
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -32,6 +33,12 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
       m_context(context), m_products(new ReferenceListModel(context, ReferenceList::Products, this)),
       m_workshops(new ReferenceListModel(context, ReferenceList::Workshops, this)) {
     setObjectName(QStringLiteral("TFormJjgzlrsh"));
+    // The window is one page of a page control: its tab names it.
+    auto* page = new QTabBar(this);
+    page->setObjectName(QStringLiteral("PageTitle"));
+    page->addTab(QStringLiteral("生产计划录入数量审核"));
+    page->setDrawBase(true);
+    addAbovePanes(page);
     m_lines = addQueryPane(context.dm.ADOConnection2, QStringLiteral("select * from errorworkplan"),
                            {{QStringLiteral("WorkPlanID"), QStringLiteral("计划代码"), 10},
                             named(m_products, QStringLiteral("pmdm"), QStringLiteral("品名"), 12),
@@ -67,10 +74,22 @@ TFormJjgzlrsh::TFormJjgzlrsh(WindowContext& context, QWidget* parent)
     m_lines->navigator()->setButtons(RecordNavigator::browseButtons());
     m_records->navigator()->setButtons(RecordNavigator::browseButtons());
     m_commands = new PieceWorkListCommands(
-        context, m_records->grid(), m_records->model(), [this] { m_records->requery(); }, true, this);
+        context, m_records->grid(), m_records->model(),
+        [this] {
+            // A correction or delete can end a line's excess: review again.
+            review();
+            m_records->requery();
+        },
+        true, this);
     connect(m_lines->navigator()->addButton(QStringLiteral("重新审核"), QStringLiteral("重新审核录入数量"),
                                             QStringLiteral("BitBtnReview")),
-            &QToolButton::clicked, this, &TFormJjgzlrsh::review);
+            &QToolButton::clicked, this, [this] {
+                review();
+                // Asked again, an empty list needs saying: nothing is over plan.
+                if (m_lines->model()->rowCount() == 0)
+                    m_context.services.messages.show(
+                        QStringLiteral("没有发现录入数量超出计划数量的生产计划。"));
+            });
     RecordNavigator* nav = m_records->navigator();
     connect(
         nav->addButton(QStringLiteral("修改&U"), QStringLiteral("修改当前记录"), QStringLiteral("BitBtnXg")),

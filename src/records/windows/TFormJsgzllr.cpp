@@ -1,6 +1,7 @@
 #include "TFormJsgzllr.h"
 
 #include "AppState.h"
+#include "CellText.h"
 #include "DbError.h"
 #include "JsgzRecord.h"
 #include "Messages.h"
@@ -87,11 +88,11 @@ bool TFormJsgzllr::eventFilter(QObject* watched, QEvent* event) {
 void TFormJsgzllr::showAmount() {
     // Text that is not a number yet leaves the last amount shown.
     if (const std::optional<QString> amount = jsgzAmountText(m_hours->text(), m_wage->text()))
-        m_amount->setText(*amount);
+        m_amount->setText(moneyText(*amount));
 }
 
 void TFormJsgzllr::save() {
-    if (!checkBeforeSave())
+    if (!checkBeforeSave() || !confirmWorkDate(m_date->date()))
         return;
     Messages& messages = services().messages;
     try {

@@ -9,6 +9,7 @@
 #include "TDataModule1.h"
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,7 +62,7 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
 }
 
 void TFormKkjblr::save() {
-    if (!checkBeforeSave())
+    if (!checkBeforeSave() || !confirmWorkDate(m_date->date()))
         return;
     Messages& messages = services().messages;
     try {

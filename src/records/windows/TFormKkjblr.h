@@ -21,6 +21,9 @@ public:
     // employee number.
     void reset();
 
+protected:
+    void resetEntry() override { reset(); }
+
 private:
     WindowContext& m_context;
     RecordEntryBoxes m_boxes;

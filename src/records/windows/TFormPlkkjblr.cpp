@@ -90,7 +90,7 @@ bool TFormPlkkjblr::reset() {
 
 void TFormPlkkjblr::save() {
     Messages& messages = services().messages;
-    if (!m_panel->listsOpen())
+    if (!m_panel->listsOpen() || !confirmWorkDate(m_date->date()))
         return;
     QList<SelectionEntry> chosen;
     try {

@@ -1,5 +1,6 @@
 #include "TFormXgJjgzl.h"
 
+#include "CellText.h"
 #include "CheckedSql.h"
 #include "DbQuery.h"
 #include "EnterMovesFocus.h"
@@ -211,7 +212,7 @@ void TFormXgJjgzl::processChanged() {
 
 void TFormXgJjgzl::showAmount() {
     if (const auto amount = PieceAmountText(m_sl->text(), m_dj->text()))
-        m_je->setText(*amount);
+        m_je->setText(moneyText(*amount));
 }
 
 void TFormXgJjgzl::save() {

@@ -15,6 +15,8 @@ std::optional<Setting> shownSetting(TDataModule1& dm) {
     DbQuery q(dm.ADOConnection1);
     try {
         OpenSql(QStringLiteral("select count(*) from backup"), q);
+        if (q.asInt(0) == 0)
+            return Setting{false, QString()};
         if (q.asInt(0) != 1)
             return std::nullopt;
         OpenSql(QStringLiteral("select auto,backuppath from backup"), q);

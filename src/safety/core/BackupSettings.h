@@ -15,8 +15,9 @@ struct Setting {
     QString folder; // used as stored, with or without a final separator
 };
 
-// The setting the status bar shows: only when exactly one row is stored.
-// Errors read as no setting.
+// The setting the status bar shows: the one row stored; a set without a row
+// is backed up by hand (nothing backs it up at exit). Nothing for two or more
+// rows, and errors read as nothing.
 std::optional<Setting> shownSetting(TDataModule1& dm);
 // The status bar text of a setting: 【自动备份到…】, 【手工备份】 or nothing.
 QString modeText(const std::optional<Setting>& setting);

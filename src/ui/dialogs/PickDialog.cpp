@@ -69,6 +69,9 @@ std::optional<QString> PickEditableRow(WindowContext& context, QWidget* parent, 
     rows.setTable(table);
     if (!where.isEmpty())
         rows.setWhere(where);
+    // A pick list reads in the order of its codes, not in the order the rows
+    // were entered.
+    rows.setOrderBy(codeField);
     if (!runShowingErrors(messages, [&] { rows.open(); }))
         return std::nullopt;
     if (changed) {

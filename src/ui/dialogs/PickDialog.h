@@ -54,7 +54,7 @@ std::optional<QVariantMap> PickRowOf(Messages& messages, QAbstractItemModel* mod
 // delete the current one ("删除", through `deleteRow`). A row being edited is
 // posted when the list closes; a refused one is reported and dropped. Every
 // failure is reported; `changed` runs after each row stored or deleted. The
-// value of `codeField` in the row taken, or nothing.
+// rows are listed by `codeField`; its value in the row taken, or nothing.
 std::optional<QString> PickEditableRow(WindowContext& context, QWidget* parent, const QString& title,
                                        const QString& table, const QString& where,
                                        const QList<GridColumn>& columns, const QString& codeField,

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PdfTextLayer.h"
 #include "WidgetMessages.h"
+#include "WindowCatalogue.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -524,6 +525,10 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
     const GridPrinter gridPrinter(grid, options);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title);
+    // Most of the main window, over it: pages want room, not the whole screen.
+    if (parent != nullptr)
+        preview.resize(parent->window()->size() * 0.85);
+    placeOverOwner(&preview, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&gridPrinter](QPrinter* target) { gridPrinter.print(target); });
 

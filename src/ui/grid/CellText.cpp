@@ -23,6 +23,15 @@ QString cellText(const QVariant& v, bool currency) {
     return s;
 }
 
+QString moneyText(const QString& plainDecimal) {
+    const qsizetype point = plainDecimal.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return plainDecimal + QStringLiteral(".00");
+    if (plainDecimal.size() - point - 1 < 2)
+        return plainDecimal + QString(2 - (plainDecimal.size() - point - 1), QLatin1Char('0'));
+    return plainDecimal;
+}
+
 QVariant cellAlignment(const QVariant& v) {
     const int t = v.metaType().id();
     if (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int)

@@ -14,11 +14,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DataGrid::DataGrid(Messages& messages, QWidget* parent)
     : QWidget(parent), m_messages(messages), m_view(new QTableView(this)), m_header(new TitleHeader(m_view)),
@@ -73,7 +76,10 @@ DataGrid::DataGrid(Messages& messages, QWidget* parent)
 }
 
 int DataGrid::charWidth() const {
-    return std::max(6, m_view->fontMetrics().averageCharWidth());
+    // A column's width counts characters as wide as a digit: the widest
+    // common ones, so a column of 18 characters shows an identity number whole.
+    const QFontMetrics metrics = m_view->fontMetrics();
+    return std::max({6, metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0'))});
 }
 
 void DataGrid::setModel(QAbstractItemModel* model) {

@@ -5,11 +5,36 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
+namespace {
+
+const char* const kSubmitsOnEnter = "jjgzSubmitsOnEnter";
+
+void moveOn(QWidget* widget) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(widget, &tab);
+}
+
+} // namespace
+
 EnterMovesFocus::EnterMovesFocus(QWidget* window) : QObject(window), m_window(window) {}
+
+void EnterMovesFocus::submitOnEnter(QWidget* box) {
+    box->setProperty(kSubmitsOnEnter, true);
+}
+
+void EnterMovesFocus::followCompleter(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::returnPressed, box, [box] {
+        if (box->hasFocus())
+            moveOn(box);
+    });
+}
 
 void EnterMovesFocus::install(QWidget* window) {
     // One application-wide filter per window sees the keys of every child,
@@ -33,11 +58,18 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
             qobject_cast<QPlainTextEdit*>(w))
             return false;
     }
-    if (qobject_cast<QAbstractButton*>(widget))
+    if (widget->property(kSubmitsOnEnter).toBool())
         return false;
+    // A push or tool button is pressed by Enter as by Space, whether or not
+    // it is a default button; check boxes and radio buttons move on.
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) {
+        auto* button = static_cast<QAbstractButton*>(widget);
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible())
         return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(widget, &tab);
+    moveOn(widget);
     return true;
 }

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
 
 namespace {
+
+constexpr qsizetype kMostPaintedCharacters = 300;
 
 int fieldColumn(const QAbstractItemModel* model, const QString& field) {
     if (!model)
@@ -82,6 +85,17 @@ void LookupCombo::showPopup() {
         list->resizeRowsToContents();
 }
 
+void LookupCombo::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    const int before = currentIndex();
+    QComboBox::keyPressEvent(event);
+    // The box holds codes of the list only: a typed code it cannot find
+    // would otherwise vanish without a word.
+    if (printable && (count() == 0 || (currentIndex() == before && findText(typed, Qt::MatchStartsWith) < 0)))
+        emit notInList(typed);
+}
+
 void LookupCombo::hidePopup() {
     const QModelIndex at = view()->currentIndex();
     QComboBox::hidePopup();
@@ -109,6 +123,11 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     if (const GridColumn* column = m_columnOf(index.column());
         column && column->lookup.model && !column->lookup.showField.isEmpty())
         option->text = lookupText(column->lookup, index.data(ModelRoles::RawValue));
+    // A cell paints the start of a long text (exports and the record view
+    // keep all of it): laying out tens of thousands of characters per cell
+    // would stall every list that holds one.
+    if (option->text.size() > kMostPaintedCharacters)
+        option->text = option->text.left(kMostPaintedCharacters) + QStringLiteral("…");
     if (m_rowColour || m_rowTextColour) {
         const QAbstractItemModel* model = index.model();
         const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
@@ -205,6 +224,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     // list's cursor is reported whenever the list closes, chosen or not.
     connect(combo, &LookupCombo::popupClosed, this,
             [this, modelColumn](int row) { emit lookupClosed(modelColumn, row); });
+    connect(combo, &LookupCombo::notInList, this, [this, combo](const QString& typed) {
+        emit editFailed(combo->count() == 0
+                            ? QStringLiteral("下拉列表中还没有可选的代码，请先在对应的设置窗口中增加。")
+                            : QStringLiteral("下拉列表中没有以“%1”开头的代码，请从列表中选择。").arg(typed));
+    });
     // A chosen row is stored at once, not only when the editor closes.
     auto* self = const_cast<GridDelegate*>(this);
     connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });

@@ -17,6 +17,12 @@ public:
     void showPopup() override;
 signals:
     void popupClosed(int lookupRow);
+    // A key was typed that chooses no row of the list: the list is empty, or
+    // no code starts with what was typed.
+    void notInList(const QString& typed);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Shows the lookup's list fields with their titles and widths, and holds

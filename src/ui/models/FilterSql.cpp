@@ -5,8 +5,29 @@
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
+
+// The first text after every text that starts with `prefix`, in code point
+// order: the prefix with its last character raised by one (carried over a
+// last character that cannot be raised). Surrogates are no characters of
+// their own, so a pair is raised whole and the surrogate range is skipped.
+// None when no text comes after them all.
+std::optional<QString> prefixUpperBound(const QString& prefix) {
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint last = points.takeLast();
+        if (last >= 0x10FFFF)
+            continue;
+        ++last;
+        if (last >= 0xD800 && last <= 0xDFFF)
+            last = 0xE000;
+        points.append(last);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+    }
+    return std::nullopt;
+}
 
 // LIKE pattern of a text typed with "%" wildcards: "_" and the escape
 // character are taken literally.
@@ -35,10 +56,11 @@ std::optional<QString> termSql(const SqlDialect& dialect, const QString& column,
     static const QRegularExpression op(QStringLiteral("^(<=|>=|<>|!=|=|<|>)\\s*(.*)$"));
     const QRegularExpressionMatch m = op.match(t);
     if (!m.hasMatch() && textOnly && !t.contains(QLatin1Char('%')) && t.toLower() == t.toUpper()) {
-        QString next = t;
-        next[next.size() - 1] = QChar(next.back().unicode() + 1);
         params.append({name + QStringLiteral("lo"), t});
-        params.append({name + QStringLiteral("hi"), next});
+        const std::optional<QString> next = prefixUpperBound(t);
+        if (!next)
+            return QStringLiteral("(%1 >= %2lo)").arg(column, name);
+        params.append({name + QStringLiteral("hi"), *next});
         return QStringLiteral("(%1 >= %2lo and %1 < %2hi)").arg(column, name);
     }
     if (!m.hasMatch()) {

@@ -54,7 +54,7 @@ void QueryModel::runQuery() {
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
     for (const auto& [name, value] : m_params)
-        q.bindValue(name, DbQuery::toBindable(value));
+        q.bindValue(name, DbQuery::toBindable(name, value));
     if (!q.exec())
         throw DbError(q.lastError().text());
     setQuery(std::move(q));

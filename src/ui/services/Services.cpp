@@ -6,10 +6,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,23 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The text a box shows under `caption`: a title bar shows little of a long
+// caption ("计件… 系统"), so one wider than the box repeats at the top of
+// the text; a short one stays in the title bar only.
+QString textUnder(const QString& caption, const QString& text) {
+    const QFontMetrics metrics(QApplication::font());
+    const int lineWidth = [&] {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    }();
+    // The title bar loses room to the window's buttons and its icon.
+    if (caption.isEmpty() || metrics.horizontalAdvance(caption) + 160 <= std::max(lineWidth, 300))
+        return text;
+    return caption + QStringLiteral("\n\n") + text;
 }
 
 } // namespace
@@ -49,13 +69,14 @@ QWidget* DialogParent() {
 }
 
 void WidgetMessages::showMessage(const QString& text, const QString& caption, MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(boxIcon(icon), caption, textUnder(caption, text), QMessageBox::Ok, DialogParent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool WidgetMessages::askQuestion(const QString& text, const QString& caption, MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
+    QMessageBox box(boxIcon(icon), caption, textUnder(caption, text), QMessageBox::Yes | QMessageBox::No,
+                    DialogParent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     box.setDefaultButton(QMessageBox::No);

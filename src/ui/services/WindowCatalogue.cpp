@@ -2,17 +2,46 @@
 
 #include "Messages.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QtDebug>
 
 #include <algorithm>
 
+void placeOverOwner(QWidget* window, QWidget* owner) {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QWidget* anchor = owner != nullptr ? owner->window() : QApplication::activeWindow();
+    if (anchor == window)
+        anchor = nullptr;
+    QScreen* screen = anchor != nullptr ? anchor->screen() : window->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The size the window chose for itself, else its natural size, never
+    // larger than the screen leaves.
+    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    if (!size.isValid() || size.isEmpty())
+        size = window->size();
+    size = size.boundedTo(available.size() - QSize(40, 80)).expandedTo(window->minimumSizeHint());
+    window->resize(size);
+    const QRect over = anchor != nullptr ? anchor->frameGeometry() : available;
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(over.center());
+    // Kept on the screen, its title bar reachable.
+    frame.moveLeft(std::clamp(frame.left(), available.left(),
+                              std::max(available.left(), available.right() - size.width())));
+    frame.moveTop(std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() - size.height())));
+    window->move(frame.topLeft());
+}
+
 void showModalWindow(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlag(Qt::Window, true);
     window->setWindowModality(Qt::ApplicationModal);
+    placeOverOwner(window, window->parentWidget());
     window->show();
 }
 
@@ -69,9 +98,11 @@ QWidget* WindowContext::open(const QString& windowName, Presentation presentatio
     case Presentation::Separate:
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowFlag(Qt::Window, true);
+        placeOverOwner(window, from);
         window->show();
         return window;
     case Presentation::Modal:
+        placeOverOwner(window, from);
         if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
             dialog->exec();
             if (window && !window->testAttribute(Qt::WA_DeleteOnClose))

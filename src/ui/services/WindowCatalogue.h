@@ -40,6 +40,12 @@ private:
     Make m_make;
 };
 
+// Gives a window opened on its own its natural size (or the size it chose),
+// within the screen, centred on `owner`'s window (the active window when
+// none is given), so that it neither covers the main menu from the screen's
+// corner nor fills the screen.
+void placeOverOwner(QWidget* window, QWidget* owner);
+
 // Shows a window that is not a dialog modally, without blocking the caller:
 // a top-level window of its own over `window`'s parent that takes all input
 // until it closes, and frees itself then.

@@ -146,6 +146,11 @@ QPlainTextEdit* EntryForm::remarkBox(const QString& objectName) const {
     return qobject_cast<QPlainTextEdit*>(m_fields.value(objectName));
 }
 
+bool EntryForm::confirmWorkDate(const QDate& workDate) {
+    return workDate <= QDate::currentDate() ||
+           m_services.messages.ask(QStringLiteral("加工日期晚于今天，确定吗?"));
+}
+
 void EntryForm::saveSucceeded() {
     setStatusText(QStringLiteral("保存成功!"));
     resetEntry();

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QDate;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,10 @@ public:
     QLineEdit* lineBox(const QString& objectName) const;
     QDateTimeEdit* dateBox(const QString& objectName) const;
     QPlainTextEdit* remarkBox(const QString& objectName) const;
+
+    // Whether a record dated `workDate` may be saved: a date after today is
+    // asked about once ("加工日期晚于今天，确定吗?").
+    bool confirmWorkDate(const QDate& workDate);
 
     // After a save: "保存成功!" in the status bar and the window's reset, or
     // "保存失败!" with every box as it was.

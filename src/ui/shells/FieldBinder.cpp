@@ -1,5 +1,7 @@
 #include "FieldBinder.h"
 
+#include "OptionalDateEdit.h"
+
 #include "DateText.h"
 #include "DbError.h"
 #include "EntryForm.h"
@@ -58,6 +60,16 @@ void FieldBinder::bind(QDateEdit* edit, const QString& field) {
     m_loaders << [this, edit, field] {
         const QDateTime stored = DateText::toDateTime(m_table.value(field).toString());
         edit->setDate(stored.isValid() ? stored.date() : edit->minimumDate());
+    };
+}
+
+void FieldBinder::bind(OptionalDateEdit* edit, const QString& field) {
+    connect(edit, &OptionalDateEdit::dateChanged, this, [this, field](const QDate& date) {
+        write(field, date.isValid() ? QVariant(DateText::fromDate(date)) : QVariant());
+    });
+    m_loaders << [this, edit, field] {
+        const QDateTime stored = DateText::toDateTime(m_table.value(field).toString());
+        edit->setDate(stored.isValid() ? stored.date() : QDate());
     };
 }
 

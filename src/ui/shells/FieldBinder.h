@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class OptionalDateEdit;
 class QDateEdit;
 class QLineEdit;
 class QWidget;
@@ -31,6 +32,8 @@ public:
     // no selection.
     void bind(QComboBox* combo, const QString& field, const QList<QPair<QVariant, QString>>& choices);
     void bind(QDateEdit* edit, const QString& field);
+    // A date the record need not have: an empty box stores no date.
+    void bind(OptionalDateEdit* edit, const QString& field);
     void bind(QCheckBox* box, const QString& field);
     // Fills every bound control from the current row.
     void load();

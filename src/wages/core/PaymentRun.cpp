@@ -75,8 +75,9 @@ public:
             PreparedStatement(m_account, RecordMarkAllSql(kind, dialect)).exec(params);
     }
 
-    // The same marks for one employee.
-    void mark(qint32 xh, const QString& batch, const WageRange& range) {
+    // Gzff: the payment of one employee, the fallback when marking all at
+    // once fails: the same marks for the employee `xh` alone.
+    void Gzff(qint32 xh, const QString& batch, const WageRange& range) {
         SqlParams params = range.params();
         params.append({QStringLiteral(":key"), xh});
         params.append({QStringLiteral(":pc"), batch});
@@ -203,7 +204,7 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
             for (const Paid& p : std::as_const(paid)) {
                 statements.savepoint();
                 try {
-                    statements.mark(p.payee.xh, outcome.batch, m_settings.range);
+                    statements.Gzff(p.payee.xh, outcome.batch, m_settings.range);
                     statements.release();
                 } catch (const DbError& e) {
                     statements.undo();

@@ -70,14 +70,7 @@ bool WageBudget::run(const QList<SelectionEntry>& employees, const WageRange& ra
             // An employee the account set does not know has no records: a row of zeros.
             const qint32 xh = qint32(employee.scalar({{QStringLiteral(":bh"), e.bh}}).toLongLong());
             const PieceWageAmounts a = sums.gzjs(xh, range, mode);
-            row.exec({{QStringLiteral(":bh"), e.bh},
-                      {QStringLiteral(":xm"), e.xm},
-                      {QStringLiteral(":cjdm"), e.cjdm},
-                      {QStringLiteral(":jjgz"), QVariant::fromValue(a.jjgz)},
-                      {QStringLiteral(":jsgz"), QVariant::fromValue(a.jsgz)},
-                      {QStringLiteral(":kkjb"), QVariant::fromValue(a.kkjb)},
-                      {kKey, m_key},
-                      {QStringLiteral(":ysrq"), made}});
+            AddAGz(row, e, a, made);
             if (progress && !progress(i + 1, total)) {
                 m_cancelled = true;
                 break;
@@ -99,6 +92,18 @@ bool WageBudget::run(const QList<SelectionEntry>& employees, const WageRange& ra
             m_failure = e;
     }
     return false;
+}
+
+void WageBudget::AddAGz(PreparedStatement& row, const SelectionEntry& e, const PieceWageAmounts& a,
+                        const QString& made) {
+    row.exec({{QStringLiteral(":bh"), e.bh},
+              {QStringLiteral(":xm"), e.xm},
+              {QStringLiteral(":cjdm"), e.cjdm},
+              {QStringLiteral(":jjgz"), QVariant::fromValue(a.jjgz)},
+              {QStringLiteral(":jsgz"), QVariant::fromValue(a.jsgz)},
+              {QStringLiteral(":kkjb"), QVariant::fromValue(a.kkjb)},
+              {kKey, m_key},
+              {QStringLiteral(":ysrq"), made}});
 }
 
 QString WageBudget::resultSql() const {

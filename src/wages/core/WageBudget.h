@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class PreparedStatement;
 class TDataModule1;
+struct PieceWageAmounts;
 
 // The budget rows of one budget window in the system database's gzb. Every
 // budget has a key of its own, unique across the processes and users of the
@@ -49,6 +51,11 @@ public:
     const QString& key() const { return m_key; }
 
 private:
+    // The budget row of one employee through the run's prepared insert, made
+    // at `made`. Throws DbError.
+    void AddAGz(PreparedStatement& row, const SelectionEntry& e, const PieceWageAmounts& a,
+                const QString& made);
+
     TDataModule1& m_dm;
     QString m_key;
     bool m_cancelled = false;

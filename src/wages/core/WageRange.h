@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <optional>
+
+class DbConnection;
 
 // The work date-times a wage computation covers, both bounds included. Work
 // records keep the time of day of their work date, so a range of days runs
@@ -21,3 +24,9 @@ struct WageRange {
     // The bounds as the statements' :qsrq and :jzrq.
     SqlParams params() const;
 };
+
+// The days from the earliest to the latest work date of the unpaid records
+// of all three kinds (piece work, time work, deductions and overtime): the
+// range a payment or budget suggests. None when nothing is unpaid. Throws
+// DbError.
+std::optional<WageRange> UnpaidWorkDays(DbConnection& account);

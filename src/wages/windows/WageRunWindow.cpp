@@ -1,7 +1,6 @@
 #include "WageRunWindow.h"
 
 #include "AppState.h"
-#include "CheckedSql.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "EmployeeSelectionPanel.h"
@@ -181,13 +180,12 @@ bool WageRunWindow::prepareSelection(bool reportFailure) {
 void WageRunWindow::setPickersFromUnpaidWork() {
     QDate first = QDate::currentDate();
     QDate last = first;
-    DbQuery q(m_context.dm.ADOConnection1);
-    if (OpenSqlChecked(m_context.services.messages,
-                       QStringLiteral("select count(xh), min(gzrq), max(gzrq) from jjgzl where yxbz = 1"),
-                       q) == kSuccess &&
-        q.asInt(0) > 0) {
-        first = q.asDateTime(1).date();
-        last = q.asDateTime(2).date();
+    std::optional<WageRange> unpaid;
+    if (runShowingErrors(services().messages, QStringLiteral("读取未发放的工作量"),
+                         [&] { unpaid = UnpaidWorkDays(m_context.dm.ADOConnection1); }) &&
+        unpaid) {
+        first = unpaid->from.date();
+        last = unpaid->to.date();
     }
     m_start->setDate(first);
     m_end->setDate(last);

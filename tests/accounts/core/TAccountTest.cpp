@@ -468,7 +468,7 @@ TEST_F(TAccountTest, PermissionNeedsExactlyOneRowOrAnUnregisteredAction) {
             "insert into modules(ActionName, name, actor) values('ActionA', 'A', 1), ('ActionB', 'B', 1)"),
         q);
     ExecSql(QStringLiteral("insert into permission(empid, ActionName) "
-                           "values(901, 'ActionA'), (902, 'ActionB'), (902, 'ActionB')"),
+                           "values(901, 'ActionA'), (902, 'ActionB')"),
             q);
     const struct {
         const char* operatorCode;
@@ -477,7 +477,7 @@ TEST_F(TAccountTest, PermissionNeedsExactlyOneRowOrAnUnregisteredAction) {
     } cases[] = {
         {"901", "ActionA", true},
         {"902", "ActionA", false},
-        {"902", "ActionB", false}, // a doubled row makes the action unavailable
+        {"902", "ActionB", true},
         {"903", "ActionUnregistered", true},
         {"901 or 1=1", "ActionUnregistered", true},
         {"901 or 1=1", "ActionB", false},

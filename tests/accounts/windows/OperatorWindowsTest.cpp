@@ -31,10 +31,11 @@
 
 namespace {
 
-QStringList texts(const QTreeWidget* list, int column) {
+// The actions the rows of a module list stand for.
+QStringList actionsOf(const QTreeWidget* list) {
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(column);
+        out << list->topLevelItem(i)->data(0, Qt::UserRole + 1).toString();
     return out;
 }
 
@@ -54,7 +55,7 @@ QTreeWidgetItem* child(QTreeWidgetItem* node, const QString& text) {
 
 QTreeWidgetItem* rowOf(QTreeWidget* list, const QString& actionName) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(1) == actionName)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole + 1).toString() == actionName)
             return list->topLevelItem(i);
     return nullptr;
 }
@@ -201,7 +202,7 @@ TEST_F(OperatorWindows, SingleGrantsNeedAChosenActionAndNeverDoubleARow) {
     const QStringList before = permissionsOf(clerk);
 
     chooseOperator(w, QStringLiteral("财务部"), QStringLiteral("2-王丽"));
-    QStringList shown = texts(w->grantedList(), 1);
+    QStringList shown = actionsOf(w->grantedList());
     shown.sort();
     EXPECT_EQ(shown, before);
     EXPECT_EQ(w->grantedList()->topLevelItemCount() + w->notGrantedList()->topLevelItemCount(),
@@ -209,6 +210,11 @@ TEST_F(OperatorWindows, SingleGrantsNeedAChosenActionAndNeverDoubleARow) {
     QTreeWidgetItem* attendance = rowOf(w->grantedList(), QStringLiteral("ActionKqqklr"));
     ASSERT_NE(attendance, nullptr);
     EXPECT_EQ(attendance->text(0), QStringLiteral("考勤情况录入"));
+    // The clerk sees captions only, never the program's action names.
+    EXPECT_EQ(w->grantedList()->columnCount(), 1);
+    for (QTreeWidget* list : {w->grantedList(), w->notGrantedList()})
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            EXPECT_FALSE(list->topLevelItem(i)->text(0).startsWith(QStringLiteral("Action")));
 
     w->button(QStringLiteral("Grant"))->click();
     w->button(QStringLiteral("Revoke"))->click();
@@ -260,7 +266,7 @@ TEST_F(OperatorWindows, ARoleReplacesEveryEarlierPermission) {
         w->roleList()->setCurrentRow(c.role);
         w->button(QStringLiteral("GrantRole"))->click();
         EXPECT_EQ(permissionsOf(clerk), modulesOfRole(c.role));
-        QStringList shown = texts(w->grantedList(), 1);
+        QStringList shown = actionsOf(w->grantedList());
         shown.sort();
         EXPECT_EQ(shown, modulesOfRole(c.role));
     }

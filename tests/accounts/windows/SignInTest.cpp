@@ -511,7 +511,8 @@ TEST_F(SignInTest, EnterWalksThroughTheFieldsAndSignsIn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->departmentList()->setFocus();
 
-    // Enter takes the focus from field to field and finally presses 确定.
+    // Enter takes the focus from field to field; in the password, empty
+    // here, it presses 确定 at once.
     choose(w->departmentList(), kManagement);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->operatorList());
@@ -520,9 +521,6 @@ TEST_F(SignInTest, EnterWalksThroughTheFieldsAndSignsIn) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->passwordField());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(QApplication::focusWidget(), w->okButton());
-    EXPECT_TRUE(w->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     expectSignedIn(*w, QStringLiteral("1"), kAdmin);
 }
 

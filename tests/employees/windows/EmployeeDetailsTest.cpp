@@ -7,6 +7,7 @@
 #include "Installation.h"
 #include "MainWindowFixture.h"
 #include "MemTable.h"
+#include "OptionalDateEdit.h"
 #include "PicturePane.h"
 #include "QueryModel.h"
 #include "TFormImpExlPrn.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <xlsxwriter.h>
@@ -172,6 +174,44 @@ TEST_F(EmployeeDetails, IdentityNumbersAreWarnedOrFillBirthDateAndSex) {
     });
     EXPECT_EQ(stored(bh, "sr"), birth);
     EXPECT_EQ(stored(bh, "xb"), sex);
+    messages.verify();
+}
+
+TEST_F(EmployeeDetails, EmptyDateBoxesTakeTypedDatesAndRefuseWhatIsNoDate) {
+    employees.append();
+    TFormZgxxxg w(context, &employees, main.get());
+    runModal(w, [&] {
+        type(&w, "EditBh", QStringLiteral("D1"));
+        type(&w, "EditXm", QStringLiteral("Date"));
+        auto* birth = w.findChild<OptionalDateEdit*>(QStringLiteral("DateSr"));
+        auto* hired = w.findChild<OptionalDateEdit*>(QStringLiteral("DateGzsj"));
+        ASSERT_TRUE(birth && hired);
+        EXPECT_TRUE(birth->lineEdit()->text().isEmpty()) << "a new employee has no birth date";
+        // Typed as the clerk types them; the box is left.
+        const auto typeDate = [](OptionalDateEdit* box, const QString& text) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), text);
+            emit box->lineEdit()->editingFinished();
+        };
+        typeDate(birth, QStringLiteral("1996-06-06"));
+        EXPECT_EQ(birth->date(), QDate(1996, 6, 6));
+        // Text that is no date is said, and the record is not saved with it.
+        typeDate(hired, QStringLiteral("20200230"));
+        const QString refusal =
+            QStringLiteral("聘用时间“20200230”不是日期，请按 2024-05-06 或 20240506 的格式录入。");
+        EXPECT_EQ(messages.texts(), QStringList{refusal});
+        messages.clear();
+        messages.scriptAnswer(true);
+        w.findChild<QAction*>(QStringLiteral("ActionExit"))->trigger();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(messages.texts().value(1), refusal);
+        messages.clear();
+        typeDate(hired, QStringLiteral("20200301"));
+        EXPECT_TRUE(messages.texts().isEmpty());
+        exitAnswering(w, true);
+    });
+    EXPECT_EQ(stored(QStringLiteral("D1"), "sr"), QStringLiteral("1996-06-06 00:00:00"));
+    EXPECT_EQ(stored(QStringLiteral("D1"), "gzsj"), QStringLiteral("2020-03-01 00:00:00"));
     messages.verify();
 }
 

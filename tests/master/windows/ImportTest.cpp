@@ -1,5 +1,6 @@
 // The product and process imports as the user meets them: opened with the
 // "导入" buttons of 产品及其工序工价设置, a workbook chosen, "导入&Imp" pressed.
+#include "DataGrid.h"
 #include "ExcelWorkbook.h"
 #include "ImportWindow.h"
 #include "Installation.h"
@@ -54,6 +55,7 @@ struct Failure {
 struct Outcome {
     QStringList messages;
     QList<Failure> failures;
+    int productsShown = 0; // rows of the products grid after the import
 };
 
 class ImportTest : public MasterFixture {
@@ -87,6 +89,7 @@ protected:
         });
         window.findChild<QToolButton*>(QString::fromLatin1(button))->click();
         EXPECT_TRUE(ran) << "no import window was opened";
+        outcome.productsShown = window.productGrid()->rowCount();
         outcome.messages = messages.texts();
         messages.clear();
         EXPECT_EQ(fileDialogs.filters().last(), QStringLiteral("Excel文件 (*.xlsx *.xls)"));
@@ -154,7 +157,9 @@ TEST_F(ImportTest, ProductsStopAtTheFirstEmptyCodeAndListDuplicates) {
 TEST_F(ImportTest, ProductCellsAreStoredAsWritten) {
     const QString path = writeWorkbook(folder.file(QStringLiteral("quote.xlsx")),
                                        {kProductHeading, {"001", "O'Brien 扳手", "把", "it's 'quoted'"}});
-    EXPECT_EQ(import("ImportProducts", path).messages, QStringList{QStringLiteral("导入成功!")});
+    const Outcome outcome = import("ImportProducts", path);
+    EXPECT_EQ(outcome.messages, QStringList{QStringLiteral("导入成功!")});
+    EXPECT_EQ(outcome.productsShown, 3) << "the list shows the imported product at once";
     EXPECT_EQ(column("select mc || '|' || jldw || '|' || bz from pinming where dm='001'"),
               QStringList{QStringLiteral("O'Brien 扳手|把|it's 'quoted'")});
 }

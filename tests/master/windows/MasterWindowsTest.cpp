@@ -4,6 +4,8 @@
 #include "MasterFixture.h"
 #include "ModelRoles.h"
 #include "ModelRows.h"
+#include "OnNextModal.h"
+#include "PickDialog.h"
 #include "PicturePane.h"
 #include "RecordNavigator.h"
 #include "ReferenceListModel.h"
@@ -172,6 +174,43 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), 0);
     EXPECT_EQ(processes->state(), TableModel::State::Browse);
 
+    // A price the row holds stays when a code is picked; the name follows.
+    processes->insert();
+    processes->setValue(QStringLiteral("dj"), 2.35);
+    emit w->processGrid()->lookupClosed(QStringLiteral("gxdm"), g2);
+    EXPECT_EQ(processes->value(QStringLiteral("gxmc")).toString(), QStringLiteral("缝合"));
+    EXPECT_DOUBLE_EQ(processes->value(QStringLiteral("dj")).toDouble(), 2.35);
+    processes->setValue(QStringLiteral("gxdm"), QStringLiteral("G4"));
+    processes->post();
+    QApplication::processEvents();
+    EXPECT_EQ(scalar("select count(*) from pmgx where pmdm='P1' and gxdm='G4' and dj=2.35"), 1);
+
+    // A blank row, or one without a code or a price, is refused with its reason.
+    const struct {
+        const char* code;
+        double price; // < 0: none
+        const char* message;
+    } blanks[] = {
+        {nullptr, -1, "请录入工序代码!"},
+        {nullptr, 1, "请录入工序代码!"},
+        {"G5", -1, "请设置单价!"},
+    };
+    for (const auto& b : blanks) {
+        processes->insert();
+        if (b.code)
+            processes->setValue(QStringLiteral("gxdm"), QString::fromUtf8(b.code));
+        if (b.price >= 0)
+            processes->setValue(QStringLiteral("dj"), b.price);
+        try {
+            processes->post();
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(b.message));
+        }
+        processes->cancel();
+    }
+    EXPECT_EQ(scalar("select count(*) from pmgx where gxdm is null or gxdm = '' or dj is null"), 0);
+
     // Choosing a row in the open drop-down stores its code at once.
     processes->insert();
     QTableView* view = w->processGrid()->view();
@@ -184,6 +223,11 @@ TEST_F(MasterFixture, ProcessDropDownCopiesNameAndPriceOfTheRowUnderItsCursor) {
     combo->setCurrentIndex(0);
     emit combo->activated(0);
     EXPECT_EQ(processes->value(QStringLiteral("gxdm")).toString(), QStringLiteral("G1"));
+    // A code the list does not hold is refused with a word, not dropped.
+    messages.clear();
+    QTest::keyClicks(combo, QStringLiteral("X"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("下拉列表中没有以“X”开头的代码，请从列表中选择。")});
     processes->cancel();
 }
 
@@ -230,6 +274,7 @@ TEST_F(MasterFixture, PendingProcessRowsSurviveNewRowsAndProductChanges) {
     // A process row that cannot be stored keeps its product current and its
     // edit: the duplicate pair is refused when another product is chosen.
     processes->setValue(QStringLiteral("gxdm"), QStringLiteral("G1"));
+    processes->setValue(QStringLiteral("dj"), 0.5);
     productGrid->view()->setCurrentIndex(
         productGrid->view()->model()->index(rowOf(products, QStringLiteral("dm"), QStringLiteral("P'2")), 0));
     QApplication::processEvents();
@@ -392,7 +437,7 @@ TEST_F(MasterFixture, CompanyCancelRestoresAndPictureIsStored) {
 
     fileDialogs.scriptAnswer(logoPath);
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("GetPicture")), Qt::LeftButton);
-    EXPECT_EQ(fileDialogs.captions(), QStringList{QStringLiteral("Open picture")});
+    EXPECT_EQ(fileDialogs.captions(), QStringList{QStringLiteral("选择企业标志图片")});
     EXPECT_TRUE(w->picture()->hasPicture());
     EXPECT_EQ(scalar("select count(*) from company where picture is not null"), 1);
 
@@ -523,4 +568,20 @@ TEST_F(MasterFixture, ListsShownElsewhereFollowTheMasterDataWindows) {
     processes->table()->post();
     EXPECT_EQ(common.nameOf(QStringLiteral("G3")).toString(), QStringLiteral("锁边"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The workshop pick list reads by code, whatever order the rows were entered in.
+TEST_F(MasterFixture, WorkshopPickListIsInTheOrderOfTheCodes) {
+    exec("insert into chejian(dm, mc) values('Z3', '包装'), ('Z1', '裁剪'), ('Z2', '缝纫')");
+    QStringList shown;
+    onNextModal([&shown](QWidget* modal) {
+        auto* pick = qobject_cast<PickDialog*>(modal);
+        ASSERT_NE(pick, nullptr);
+        for (int r = 0; r < pick->grid()->rowCount(); ++r)
+            if (pick->grid()->value(r, QStringLiteral("dm")).toString().startsWith(QLatin1Char('Z')))
+                shown << pick->grid()->value(r, QStringLiteral("mc")).toString();
+        pick->reject();
+    });
+    EXPECT_FALSE(PickWorkshop(context, nullptr));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("裁剪"), QStringLiteral("缝纫"), QStringLiteral("包装")}));
 }

@@ -79,6 +79,13 @@ protected:
 };
 
 TEST_F(PlanWindows, MakingAPlanChecksSavesInOneGoAndIsReadyForTheNext) {
+    // Plans made today already hold today's date and the first number after
+    // it: the window offers the next free one.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    exec(QStringLiteral("insert into plan(id, rq, dep_id) values(:a, :rq, '01'), (:b, :rq, '01')"),
+         {{QStringLiteral(":a"), today},
+          {QStringLiteral(":b"), today + QStringLiteral("-1")},
+          {QStringLiteral(":rq"), today}});
     auto main = makeWindow();
     main->show();
     auto* w = openFrom<TFormMakePlan1>(*main, "ActionMakePlan");
@@ -88,7 +95,7 @@ TEST_F(PlanWindows, MakingAPlanChecksSavesInOneGoAndIsReadyForTheNext) {
     auto* save = w->findChild<QPushButton*>(QStringLiteral("Save"));
     auto* add = w->findChild<QToolButton*>(QStringLiteral("AddLine"));
     ASSERT_TRUE(number && department && save && add);
-    EXPECT_EQ(number->text(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_EQ(number->text(), today + QStringLiteral("-2"));
     EXPECT_GT(department->count(), 0);
 
     // No number and no lines: both messages, nothing stored.

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -183,4 +185,38 @@ TEST_F(CollectionSheetWindow, AnUnknownNumberIsSaidWhenItsCellClosesAndFailsTheC
     EXPECT_FALSE(child<QPushButton>(w, "BitBtnSave")->isEnabled());
     messages.scriptAnswer(true);
     QTest::mouseClick(child<QPushButton>(w, "ButtonDeleteAll"), Qt::LeftButton);
+}
+
+TEST_F(CollectionSheetWindow, RowsPastedFromASpreadsheetBecomeLinesAndWrongOnesShowWhy) {
+    auto main = makeWindow();
+    TFormJjgzllr1* w = openAndKey(*main, {{"T001", "10"}});
+    ASSERT_NE(w, nullptr);
+    // As Excel or WPS copy them: a title row, tabs between the cells, CR LF
+    // after each row, the two optional columns on one row.
+    QApplication::clipboard()->setText(QStringLiteral("职工编号\t数量\r\nT002\t40\t2\t50\r\nNOBODY\t3\r\n"
+                                                      "T001\tabc\r\n\r\n\t5\r\n"));
+    QTableView* view = w->lineGrid()->view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    MemTable* lines = w->lines();
+    const auto at = [&](int row, const char* field) {
+        return lines->value(row, QString::fromUtf8(field)).toString();
+    };
+    ASSERT_EQ(lines->rowCount(), 5); // the keyed line and four pasted in place of the empty one
+    EXPECT_EQ(at(0, "职工编号"), QStringLiteral("T001"));
+    EXPECT_EQ(at(1, "姓名"), QStringLiteral("乙二"));
+    EXPECT_EQ(lines->value(1, QStringLiteral("金额")).toDouble(), 14);
+    EXPECT_EQ(at(1, "操作人"), QString());
+    EXPECT_EQ(at(2, "操作人"), QStringLiteral("无此职工"));
+    EXPECT_EQ(at(3, "操作人"), QStringLiteral("数量不是数字"));
+    EXPECT_EQ(at(4, "操作人"), QStringLiteral("缺少职工编号"));
+    EXPECT_EQ(w->lineGrid()->rowTextColour(2), QColor(Qt::red));
+
+    // Nothing to paste is said.
+    QApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPaste"), Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("剪贴板中没有可以粘贴的行")));
+    messages.clear();
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -92,14 +93,15 @@ TEST_F(PieceWorkWindows, EntryModesKeepWhatTheySayAndFocusWhereTheNextRecordStar
         EXPECT_EQ(child<QLineEdit>(w, "EditXm")->text(), QStringLiteral("甲一"));
         EXPECT_EQ(child<QLineEdit>(w, "wwDBLookupComboDlgCjdm")->text(), QStringLiteral("Z9"));
         EXPECT_EQ(child<QLineEdit>(w, "EditCjmc")->text(), QStringLiteral("试验车间"));
-        // Only digits and the point get in; Enter leads to the save button.
+        // Only digits and the point get in; Enter leads to the save button,
+        // and Enter there saves.
         sl->setFocus();
         QTest::keyClicks(sl, QStringLiteral("1x2-.5"));
         EXPECT_EQ(sl->text(), QStringLiteral("12.5"));
         EXPECT_EQ(child<QLineEdit>(w, "EditJe")->text(), QStringLiteral("4.375"));
         QTest::keyClick(sl, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), save);
-        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(save, Qt::Key_Return);
         ++saved;
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(records(), saved);
@@ -180,7 +182,13 @@ TEST_F(PieceWorkWindows, ReviewListsTheOverRecordedProcessAndDeletesOnlyValidRec
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("您选择了2条记录要被删除,确认吗?"),
                                              QStringLiteral("甲一已经参与工资计算，不能删除了！")}));
     EXPECT_EQ(records(), 1);
-    EXPECT_EQ(details->rowCount(), 1);
+    // The change is reviewed again at once: 50 of 100 is no longer over plan.
+    EXPECT_EQ(lines->rowCount(), 0);
+
+    messages.clear();
+    QTest::mouseClick(child<QToolButton>(w, "BitBtnReview"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有发现录入数量超出计划数量的生产计划。")});
+    EXPECT_EQ(child<QTabBar>(w, "PageTitle")->tabText(0), QStringLiteral("生产计划录入数量审核"));
 }
 
 TEST_F(PieceWorkWindows, QueryNarrowsByTheOpeningFilterInSqlAndTotalsTheRows) {
@@ -221,7 +229,7 @@ TEST_F(PieceWorkWindows, CorrectionLowersAFullLineWithoutAskingAndRefusesARecord
         TFormXgJjgzl dialog(context, xh, main.get());
         dialog.show();
         EXPECT_EQ(child<QLineEdit>(&dialog, "EditGxmc")->text(), QStringLiteral("裁剪"));
-        EXPECT_EQ(child<QLineEdit>(&dialog, "EditJe")->text(), QStringLiteral("35"));
+        EXPECT_EQ(child<QLineEdit>(&dialog, "EditJe")->text(), QStringLiteral("35.00"));
         child<QLineEdit>(&dialog, "EditSl")->setText(QStringLiteral("90"));
         QTest::mouseClick(child<QPushButton>(&dialog, "BitBtnOk"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -107,7 +107,7 @@ TEST_F(TimeDeductionWindows, TimeWorkEntryShowsTheAmountChecksAndKeepsWageAndDat
     QTest::keyClicks(hours, QStringLiteral("7a.5")); // the letter is dropped
     QTest::keyClicks(wage, QStringLiteral("12"));
     EXPECT_EQ(hours->text(), QStringLiteral("7.5"));
-    EXPECT_EQ(amount->text(), QStringLiteral("90"));
+    EXPECT_EQ(amount->text(), QStringLiteral("90.00")); // money shows two decimals at least
 
     struct Case {
         const char* employee;
@@ -126,6 +126,17 @@ TEST_F(TimeDeductionWindows, TimeWorkEntryShowsTheAmountChecksAndKeepsWageAndDat
         messages.clear();
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from jsgzl")), before);
+
+    // A work date after today is asked about once; No stores nothing.
+    employee->setText(QStringLiteral("T001"));
+    wage->setText(QStringLiteral("12"));
+    date->setDate(QDate::currentDate().addDays(3));
+    messages.scriptAnswer(false);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("加工日期晚于今天，确定吗?")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from jsgzl")), before);
+    messages.clear();
+    date->setDate(QDate::currentDate());
 
     const QDateTime workDate = date->dateTime();
     employee->setText(QStringLiteral("T001"));

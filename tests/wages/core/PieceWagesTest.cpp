@@ -137,3 +137,17 @@ TEST_F(PieceWagesTest, ABatchTakesTheMonthOrTheFirstFreeSuffixCountedFromTheMont
 }
 
 } // namespace
+
+TEST_F(PieceWagesTest, UnpaidWorkDaysSpanAllThreeKindsOfUnpaidRecords) {
+    EXPECT_FALSE(UnpaidWorkDays(dm.ADOConnection1)) << "nothing unpaid";
+    const qint32 xh = addEmployee(QStringLiteral("001"), QStringLiteral("甲"));
+    piece(xh, "2024-03-10 09:00:00", 1, 1);
+    piece(xh, "2024-01-02 09:00:00", 1, 1, 0, QStringLiteral("202401")); // paid
+    time(xh, "2024-03-02 17:30:00", 8, 10);
+    deduction(xh, "2024-03-28 10:00:00", -5);
+    deduction(xh, "2024-05-01 10:00:00", -5, QStringLiteral("202405")); // paid
+    const std::optional<WageRange> days = UnpaidWorkDays(dm.ADOConnection1);
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->from, QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(days->to, QDateTime(QDate(2024, 3, 28), QTime(23, 59, 59)));
+}
