@@ -1,4 +1,5 @@
 #include "EntryForm.h"
+#include "CharacterLimit.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "FakeFileDialogs.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -117,7 +119,14 @@ TEST_F(EntryFormTest, FieldTableMakesTheBoxesTheirTabOrderAndTheSaveStatus) {
     QPlainTextEdit* remark = form.remarkBox(QStringLiteral("MemoBz"));
     ASSERT_TRUE(number && name && quantity && remark && form.dateBox(QStringLiteral("DateGzrq")));
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EditBh")), number) << "the object name is set";
-    EXPECT_EQ(number->maxLength(), 4);
+    EXPECT_EQ(characterLimitOf(number), 4);
+    // Characters are counted as the database counts them: of five emoji put
+    // in at once, four fit.
+    QInputMethodEvent emoji;
+    emoji.setCommitString(QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"));
+    QApplication::sendEvent(number, &emoji);
+    EXPECT_EQ(number->text(), QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600"));
+    number->clear();
     EXPECT_TRUE(name->isReadOnly());
     EXPECT_EQ(quantity->alignment() & Qt::AlignRight, Qt::AlignRight);
     QTest::keyClicks(quantity, QStringLiteral("1.5"));

@@ -1,5 +1,6 @@
 #include "TFormEmp.h"
 
+#include "CharacterLimit.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FieldBinder.h"
@@ -29,7 +30,7 @@ TFormEmp::TFormEmp(WindowContext& context, QWidget* parent)
 
     auto* name = new QLineEdit(this);
     name->setObjectName(QStringLiteral("EditXm"));
-    name->setMaxLength(8);
+    limitCharacters(name, 8);
     binder()->bind(name, QStringLiteral("xm"));
     addField(QStringLiteral("姓名"), name);
     setFirstField(name);

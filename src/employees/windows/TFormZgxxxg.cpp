@@ -1,5 +1,6 @@
 #include "TFormZgxxxg.h"
 
+#include "CharacterLimit.h"
 #include "DataGrid.h"
 #include "DateText.h"
 #include "DbError.h"
@@ -102,7 +103,7 @@ TFormZgxxxg::TFormZgxxxg(WindowContext& context, TableModel* employees, QWidget*
     };
     const auto line = [&](const QString& title, const QString& field, int maxLength, const QString& name) {
         auto* edit = new QLineEdit(panel);
-        edit->setMaxLength(maxLength);
+        limitCharacters(edit, maxLength);
         place(title, edit, name);
         m_binder->bind(edit, field);
         return edit;

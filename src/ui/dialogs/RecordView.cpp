@@ -1,5 +1,6 @@
 #include "RecordView.h"
 
+#include "CharacterLimit.h"
 #include "DbError.h"
 #include "FieldPane.h"
 #include "LazyRows.h"
@@ -143,7 +144,7 @@ RecordView::RecordView(QAbstractItemView& view, Messages& messages, QWidget* par
             // Typing stops at the column's width, as in the grid's cells.
             if (const int most = model->index(0, field.column).data(ModelRoles::MaxLengthRole).toInt();
                 most > 0)
-                edit->setMaxLength(most);
+                limitCharacters(edit, most);
             connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
         } else {
             edit->setReadOnly(true);

@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "CharacterLimit.h"
 #include "DbError.h"
 #include "ModelRoles.h"
 #include "NumberValidator.h"
@@ -215,7 +216,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         // Typing stops at the column's width instead of being refused at 保存.
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             if (const int most = index.data(ModelRoles::MaxLengthRole).toInt(); most > 0)
-                line->setMaxLength(most);
+                limitCharacters(line, most);
         return editor;
     }
     auto* combo = new LookupCombo(column->lookup, m_charWidth, parent);

@@ -1,5 +1,6 @@
 #include "EntryForm.h"
 
+#include "CharacterLimit.h"
 #include "EnterMovesFocus.h"
 #include "Messages.h"
 #include "NumberValidator.h"
@@ -86,7 +87,7 @@ QWidget* makeField(const EntryField& field, QWidget* owner) {
         else if (field.number != NumberKind::None)
             box->setValidator(new NumberValidator(field.number, box));
     } else if (field.size > 0) {
-        box->setMaxLength(field.size);
+        limitCharacters(box, field.size);
     }
     if (field.readOnly) {
         box->setReadOnly(true);

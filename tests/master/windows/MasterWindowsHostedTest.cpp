@@ -1,6 +1,7 @@
 // The master-data windows as users meet them: opened from the main window's
 // action, docked in its client area, driven by clicks on their real buttons.
 
+#include "CharacterLimit.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "ListPane.h"
@@ -62,7 +63,7 @@ protected:
             ADD_FAILURE() << "no editor for " << field.toStdString();
             return -1;
         }
-        const int limit = editor->maxLength();
+        const int limit = characterLimitOf(editor);
         editor->selectAll();
         bool ascii = true;
         for (QChar c : text)
@@ -223,7 +224,7 @@ TEST_F(HostedMasterWindows, CellEditorsStopAtTheColumnWidthAndRefusalsNameTheTit
         for (const Typed& t : typed)
             if (auto* box =
                     dialog->findChild<QLineEdit*>(QStringLiteral("value_") + QString::fromLatin1(t.field)))
-                recordViewLimits << box->maxLength();
+                recordViewLimits << characterLimitOf(box);
         dialog->close();
     });
     click(w->navigator(), "NavRecordView");
