@@ -204,9 +204,9 @@ TEST(WorkbookReader, RefusesWhatIsNoSoundWorkbook) {
 TEST(WorkbookReader, CellsOfOneTextShareItAndTheSheetsTextIsBounded) {
     Worksheet sheet;
     const QString long1 = QString(8228, QLatin1Char('x'));
+    // Each cell gets a copy of its own, as a reader makes them.
     for (int row = 1; row <= 20000; ++row)
-        sheet.setCell(row, 1,
-                      QString(long1.constData(), long1.size())); // a copy of its own, as a reader makes it
+        sheet.setCell(row, 1, QString(long1.constData(), long1.size()));
     const QString a = sheet.cell(1, 1);
     const QString b = sheet.cell(20000, 1);
     EXPECT_EQ(a.constData(), b.constData()) << "one text, shared by the cells";
