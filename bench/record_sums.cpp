@@ -1,13 +1,17 @@
-// Times the per-employee sums the wage computation runs (piece, time and
-// deduction sums by employee number, validity and a date range, through the
-// record views) against one GROUP BY over the same records, in one run.
+// Times the per-employee sums the wage computation runs (the program's own
+// statements: piece, time and deduction sums of an employee's unpaid records
+// in a date range) against one GROUP BY zgxh per record table over the base
+// tables, the same records and amounts, in one run.
 //
 //   bench_record_sums ACCOUNT.mdb [--password P] [--from yyyy-MM-dd] [--to yyyy-MM-dd]
 #include "BenchSupport.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "Messages.h"
+#include "PieceWages.h"
+#include "RecordAmounts.h"
 #include "TDataModule1.h"
+#include "WageRange.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,71 +62,62 @@ int main(int argc, char** argv) {
                     qPrintable(args.at(1)), records, qint64(employees.size()), qPrintable(from),
                     qPrintable(to));
 
-        const QString pieceSql = QStringLiteral("select sum(金额) from v_jjgzl where 职工编号=:bh and "
-                                                "加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
-        const QString timeSql =
-            QStringLiteral("select sum(工作小时数*小时工资) from v_jsgzl where 职工编号=:bh and "
-                           "加工日期>=:qsrq and 加工日期<=:jzrq and 有效标志=true");
-        const QString deductionSql = QStringLiteral("select sum(金额) from v_kkjb where 职工编号=:bh and "
-                                                    "工作日期>=:qsrq and 工作日期<=:jzrq and 有效标志=true");
-        SqlParams one = range;
-        one.append({QStringLiteral(":bh"), employees.value(0)});
+        // The program's path: the wage computation's sums, employee by
+        // employee, as a payment or budget asks for them.
+        const WageRange wageRange =
+            WageRange::days(QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
+        OpenSql(QStringLiteral("select xh from zgqk order by bh"), q);
+        QList<qint32> serials;
+        for (q.first(); !q.eof(); q.next())
+            serials << qint32(q.asInt(0));
         std::printf("query plans:\n");
-        printPlan(q, pieceSql, one);
-        printPlan(q, timeSql, one);
-        printPlan(q, deductionSql, one);
+        SqlParams one = wageRange.params();
+        one.append({QStringLiteral(":key"), serials.value(0)});
+        for (RecordKind kind : kRecordKinds)
+            printPlan(q, RecordSumSql(kind, QStringLiteral("zgxh")), one);
 
-        // Per employee, the way the wage computation asks.
         QElapsedTimer timer;
         timer.start();
         Totals perEmployee;
-        DbQuery sum(dm.ADOConnection1);
-        for (const QString& bh : employees) {
-            SqlParams p = range;
-            p.append({QStringLiteral(":bh"), bh});
-            OpenSql(pieceSql, sum, p);
-            perEmployee.piece += sum.asCurrency(0);
-            OpenSql(timeSql, sum, p);
-            perEmployee.time += sum.asCurrency(0);
-            OpenSql(deductionSql, sum, p);
-            perEmployee.deduction += sum.asCurrency(0);
+        {
+            PieceWageSums sums(dm.ADOConnection1);
+            for (qint32 xh : serials) {
+                const PieceWageAmounts a = sums.exact(xh, wageRange);
+                perEmployee.piece += a.jjgz;
+                perEmployee.time += a.jsgz;
+                perEmployee.deduction += a.kkjb;
+            }
         }
         const qint64 perEmployeeMs = timer.elapsed();
 
-        // One GROUP BY per record kind over the same records.
+        // The yardstick: one GROUP BY per record table over the base tables,
+        // the same records and the same exact amounts.
         timer.restart();
         Totals grouped;
-        OpenSql(QStringLiteral(
-                    "select 职工编号, sum(金额) from v_jjgzl where 加工日期>=:qsrq and 加工日期<=:jzrq "
-                    "and 有效标志=true group by 职工编号"),
-                sum, range);
-        for (sum.first(); !sum.eof(); sum.next())
-            grouped.piece += sum.asCurrency(1);
-        OpenSql(
-            QStringLiteral("select 职工编号, sum(工作小时数*小时工资) from v_jsgzl where 加工日期>=:qsrq and "
-                           "加工日期<=:jzrq and 有效标志=true group by 职工编号"),
-            sum, range);
-        for (sum.first(); !sum.eof(); sum.next())
-            grouped.time += sum.asCurrency(1);
-        OpenSql(
-            QStringLiteral("select 职工编号, sum(金额) from v_kkjb where 工作日期>=:qsrq and 工作日期<=:jzrq "
-                           "and 有效标志=true group by 职工编号"),
-            sum, range);
-        for (sum.first(); !sum.eof(); sum.next())
-            grouped.deduction += sum.asCurrency(1);
+        DbQuery sum(dm.ADOConnection1);
+        Money* targets[] = {&grouped.piece, &grouped.time, &grouped.deduction};
+        for (RecordKind kind : kRecordKinds) {
+            OpenSql(QStringLiteral("SELECT zgxh, sum((p + CASE WHEN p < 0 THEN -5000 ELSE 5000 END) / 10000) "
+                                   "FROM (SELECT zgxh, %1 AS p FROM %2 WHERE yxbz = 1 AND gzrq >= :qsrq "
+                                   "AND gzrq <= :jzrq) GROUP BY zgxh")
+                        .arg(RecordAmountExpression(kind), RecordTable(kind)),
+                    sum, wageRange.params());
+            for (sum.first(); !sum.eof(); sum.next())
+                *targets[int(kind)] += Money::fromUnits(sum.asInt(1));
+        }
         const qint64 groupedMs = timer.elapsed();
 
-        std::printf("per-employee sums : %6lld ms  (piece %s, time %s, deductions %s)\n", perEmployeeMs,
-                    qPrintable(perEmployee.piece.toString(2)), qPrintable(perEmployee.time.toString(2)),
-                    qPrintable(perEmployee.deduction.toString(2)));
-        std::printf("one GROUP BY each : %6lld ms  (piece %s, time %s, deductions %s)\n", groupedMs,
-                    qPrintable(grouped.piece.toString(2)), qPrintable(grouped.time.toString(2)),
+        std::printf("per-employee sums (program)      : %6lld ms  (piece %s, time %s, deductions %s)\n",
+                    perEmployeeMs, qPrintable(perEmployee.piece.toString(2)),
+                    qPrintable(perEmployee.time.toString(2)), qPrintable(perEmployee.deduction.toString(2)));
+        std::printf("GROUP BY zgxh over the base tables: %6lld ms  (piece %s, time %s, deductions %s)\n",
+                    groupedMs, qPrintable(grouped.piece.toString(2)), qPrintable(grouped.time.toString(2)),
                     qPrintable(grouped.deduction.toString(2)));
-        std::printf("ratio             : %.2f (target: at most 3)\n",
+        std::printf("ratio                            : %.2f (target: at most 2)\n",
                     groupedMs > 0 ? double(perEmployeeMs) / double(groupedMs) : 0.0);
         const bool same = perEmployee.piece == grouped.piece && perEmployee.time == grouped.time &&
                           perEmployee.deduction == grouped.deduction;
-        std::printf("totals agree      : %s\n", same ? "yes" : "NO");
+        std::printf("totals agree                     : %s\n", same ? "yes" : "NO");
         return same ? 0 : 1;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

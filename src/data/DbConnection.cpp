@@ -240,6 +240,16 @@ void DbConnection::close() {
     if (db.isOpen()) {
         if (m_inTransaction)
             db.rollback();
+        // The statistics the next opening plans with, for books the program
+        // opened for work (never one refused at its opening, nor a tool's
+        // connection such as an upgrade's); a file another program holds, or
+        // one that is read-only, is closed without them.
+        if (m_reopenable && m_steps != nullptr) {
+            try {
+                dialect().keepStatistics(*this, 100);
+            } catch (const DbError&) {
+            }
+        }
         db.close();
     }
     m_inTransaction = false;

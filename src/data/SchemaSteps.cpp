@@ -243,6 +243,23 @@ const SchemaSteps& SchemaSteps::program() {
             // 8: every text has a width (remarks and memos 2,000 characters),
             // and no NUL gets past it.
             guardTexts(),
+            // 9: the wage sums of an employee or a workshop (unpaid records of
+            // a date range: quantity × price, hours × hourly wage, amounts)
+            // are read from the index alone instead of one table look-up per
+            // record. The narrower indexes they replace served the same
+            // searches.
+            sql(QStringLiteral("DROP INDEX jjgzl_zgxh;\n"
+                               "CREATE INDEX jjgzl_zgxh ON jjgzl (zgxh, yxbz, gzrq, sl, dj);\n"
+                               "DROP INDEX jjgzl_cjdm;\n"
+                               "CREATE INDEX jjgzl_cjdm ON jjgzl (cjdm, yxbz, gzrq, sl, dj);\n"
+                               "DROP INDEX jsgzl_zgxh;\n"
+                               "CREATE INDEX jsgzl_zgxh ON jsgzl (zgxh, yxbz, gzrq, gzsj, xsgz);\n"
+                               "DROP INDEX jsgzl_cjdm;\n"
+                               "CREATE INDEX jsgzl_cjdm ON jsgzl (cjdm, yxbz, gzrq, gzsj, xsgz);\n"
+                               "DROP INDEX kkjb_zgxh;\n"
+                               "CREATE INDEX kkjb_zgxh ON kkjb (zgxh, yxbz, gzrq, je);\n"
+                               "DROP INDEX kkjb_cjdm;\n"
+                               "CREATE INDEX kkjb_cjdm ON kkjb (cjdm, yxbz, gzrq, je);\n")),
         });
     return steps;
 }

@@ -205,3 +205,25 @@ private:
 std::unique_ptr<SqlDialect::BulkWrite> SqliteDialect::tuneForBulkWrite(DbConnection& connection) const {
     return std::make_unique<SqliteLargeCache>(connection);
 }
+
+void SqliteDialect::keepStatistics(DbConnection& connection, int waitMs) const {
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("PRAGMA busy_timeout"), q);
+    const qint64 wait = q.asInt(0);
+    ExecSql(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs), q);
+    // ANALYZE reads about 400 rows of each index instead of all of them.
+    ExecSql(QStringLiteral("PRAGMA analysis_limit = 400"), q);
+    try {
+        // Books without statistics get them all; later, only the tables
+        // whose statistics have fallen behind are analysed again.
+        OpenSql(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_stat1'"), q);
+        if (q.asInt(0) == 0)
+            ExecSql(QStringLiteral("ANALYZE"), q);
+        else
+            OpenSql(QStringLiteral("PRAGMA optimize"), q);
+    } catch (const DbError&) {
+        ExecSql(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait), q);
+        throw;
+    }
+    ExecSql(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait), q);
+}

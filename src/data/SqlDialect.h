@@ -98,6 +98,14 @@ public:
     };
     virtual std::unique_ptr<BulkWrite> tuneForBulkWrite(DbConnection& connection) const = 0;
 
+    // Brings the planner's statistics up to date where they have fallen
+    // behind the data, at a bounded cost (a sample, not every row), so that
+    // it picks the narrow index (a product's records, not every unpaid one).
+    // Run after an upgrade, after large books are built, after a payment and
+    // before a connection closes. Waits for a busy file at most `waitMs`.
+    // Throws DbError.
+    virtual void keepStatistics(DbConnection& connection, int waitMs) const = 0;
+
     // copyAcross row by row, for any pair of engines.
     static void copyRowByRow(DbConnection& source, const QString& select, const SqlParams& params,
                              DbConnection& target, const QString& table, const QStringList& columns);
@@ -116,6 +124,7 @@ public:
                                 const QList<QStringList>& indexes) const override;
     QString primaryKeyQuery() const override;
     std::unique_ptr<BulkWrite> tuneForBulkWrite(DbConnection& connection) const override;
+    void keepStatistics(DbConnection& connection, int waitMs) const override;
     // Attaches the source's file to the target's connection when both are
     // SQLite files.
     void copyAcross(DbConnection& source, const QString& select, const SqlParams& params,

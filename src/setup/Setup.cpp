@@ -9,6 +9,7 @@
 #include "ImportTemplates.h"
 #include "ReferenceData.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 
 #include "IniFile.h"
 
@@ -60,8 +61,11 @@ void buildAccountFile(const QString& path, const AccountSet& set, const Options&
     DbConnection connection(connectionName());
     connection.openForSetup(path);
     buildAccountSet(connection, set.name, set.memo, options.databasePassword);
-    if (demo)
+    if (demo) {
         fillDemoData(connection, options, backupFolder);
+        // Large books are planned with statistics from their first opening.
+        connection.dialect().keepStatistics(connection, 5000);
+    }
     connection.close();
     if (demo)
         payDemoMonth(path, options, messages);

@@ -71,8 +71,10 @@ QStringList rows(const QString& path) {
 }
 
 // Tables, indexes, triggers and views with their definitions.
+// The planner's statistics are no part of the structure.
 QStringList structure(const QString& path) {
-    QStringList lines = shell(path, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"))
+    QStringList lines = shell(path, QStringLiteral("select type, name, tbl_name, sql from sqlite_master "
+                                                   "where name not like 'sqlite_stat%'"))
                             .split(QStringLiteral("\n"));
     lines.sort();
     return lines;

@@ -4,6 +4,14 @@
 
 #include <QHash>
 
+QString WorkAmountTable::recordsSql() {
+    return QStringLiteral("select z.xh, z.bh, z.xm, j.gxdm, sum(j.sl*j.dj) as je, "
+                          "sum(case when j.jhdm=:jhdm then j.sl end) as sl "
+                          "from jjgzl j join zgqk z on z.xh=j.zgxh "
+                          "where j.pmdm=:pmdm and j.yxbz=true "
+                          "group by z.xh, z.bh, z.xm, j.gxdm order by z.xh");
+}
+
 void WorkAmountTable::load(DbConnection& connection, const QString& planId, const QString& pmdm) {
     m_processes.clear();
     m_rows.clear();
@@ -20,12 +28,7 @@ void WorkAmountTable::load(DbConnection& connection, const QString& planId, cons
         // Per employee and process: what the unpaid work is worth on the
         // product in any plan (an employee whose total is 0 gets no row), and
         // the unpaid quantity on this plan.
-        OpenSql(QStringLiteral("select z.xh, z.bh, z.xm, j.gxdm, sum(j.sl*j.dj) as je, "
-                               "sum(case when j.jhdm=:jhdm then j.sl end) as sl "
-                               "from jjgzl j join zgqk z on z.xh=j.zgxh "
-                               "where j.pmdm=:pmdm and j.yxbz=true "
-                               "group by z.xh, z.bh, z.xm, j.gxdm order by z.xh"),
-                q, {{QStringLiteral(":jhdm"), planId}, {QStringLiteral(":pmdm"), pmdm}});
+        OpenSql(recordsSql(), q, {{QStringLiteral(":jhdm"), planId}, {QStringLiteral(":pmdm"), pmdm}});
         Row row;
         Money worth;
         qint64 employee = 0;

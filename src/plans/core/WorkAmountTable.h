@@ -30,6 +30,9 @@ public:
     // Throws DbError and then holds nothing.
     void load(DbConnection& connection, const QString& planId, const QString& pmdm);
 
+    // The statement of the unpaid records (binds :jhdm and :pmdm).
+    static QString recordsSql();
+
     const QList<Process>& processes() const { return m_processes; }
     const QList<Row>& rows() const { return m_rows; }
 

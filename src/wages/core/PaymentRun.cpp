@@ -238,5 +238,11 @@ PaymentRun::Outcome PaymentRun::run(const QList<SelectionEntry>& employees, cons
         return outcome;
     }
     outcome.kind = Outcome::Paid;
+    // A payment rewrites many records: the planner's figures follow. The
+    // payment is made whether or not they can be brought up to date.
+    try {
+        account.dialect().keepStatistics(account, 100);
+    } catch (const DbError&) {
+    }
     return outcome;
 }

@@ -31,6 +31,10 @@ QString RecordTable(RecordKind kind) {
     return QString::fromLatin1(source(kind).table);
 }
 
+QString RecordAmountExpression(RecordKind kind) {
+    return QString::fromLatin1(source(kind).scaledAmount);
+}
+
 QString RecordSumSql(RecordKind kind, const QString& keyColumn) {
     return QStringLiteral("SELECT sum((p + CASE WHEN p < 0 THEN -5000 ELSE 5000 END) / 10000) FROM "
                           "(SELECT %1 AS p FROM %2 WHERE %3%4)")

@@ -19,6 +19,9 @@ QString RecordTable(RecordKind kind);
 // and whose work date lies in :qsrq..:jzrq. Each record's amount is taken at
 // four decimals, rounded half away from zero, before it is added.
 QString RecordSumSql(RecordKind kind, const QString& keyColumn);
+// The amount of one record of the kind in whole hundred-millionths of a
+// yuan (quantity and price each at four decimals), as RecordSumSql sums it.
+QString RecordAmountExpression(RecordKind kind);
 // Marks the same records of employee :key paid in batch :pc.
 QString RecordMarkSql(RecordKind kind);
 // Marks the same records of every employee in :keys (zgxh, bound as the

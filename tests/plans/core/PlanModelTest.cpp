@@ -1,3 +1,4 @@
+#include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
 #include "EndTags.h"
@@ -6,6 +7,7 @@
 #include "PlanFixture.h"
 #include "PlanProgress.h"
 #include "PlanQuantity.h"
+#include "SqlDialect.h"
 #include "TPlan.h"
 #include "TWorkPlan.h"
 #include "WorkAmountTable.h"
@@ -345,4 +347,31 @@ TEST_F(PlanFixture, WorkAmountTableListsUnpaidWorkOfTheLineByEmployeeAndProcess)
         rows << cells.join(QLatin1Char(' '));
     }
     EXPECT_EQ(rows, QStringList({QStringLiteral("0002 李四 0 0 0"), QStringLiteral("0005 周七 12.5 0 4")}));
+}
+
+// With statistics the planner reads the cross-table's records through the
+// product's index, not through every unpaid record; the program keeps them.
+TEST_F(PlanFixture, TheCrossTableReadsThroughTheProductIndexOnceStatisticsAreKept) {
+    const QStringList products = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                  QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")};
+    for (const QString& p : products)
+        addProduct(p, 2);
+    {
+        Transaction transaction(dm.ADOConnection1);
+        for (int i = 0; i < 600; ++i)
+            addRecord(QStringLiteral("J1"), products[i % products.size()], QStringLiteral("G1"), 1);
+        transaction.commit();
+    }
+    const auto plan = [this] {
+        DbQuery q(dm.ADOConnection1);
+        OpenSql(QStringLiteral("explain query plan ") + WorkAmountTable::recordsSql(), q,
+                {{QStringLiteral(":jhdm"), QStringLiteral("J1")},
+                 {QStringLiteral(":pmdm"), QStringLiteral("A")}});
+        QStringList details;
+        for (q.first(); !q.eof(); q.next())
+            details << q.asString(QStringLiteral("detail"));
+        return details.join(QLatin1Char('\n'));
+    };
+    dm.ADOConnection1.dialect().keepStatistics(dm.ADOConnection1, 1000);
+    EXPECT_TRUE(plan().contains(QStringLiteral("jjgzl_pmdm"))) << plan().toStdString();
 }
