@@ -7,6 +7,7 @@
 #include "JjgzRecord.h"
 #include "NumberText.h"
 #include "PieceWorkSave.h"
+#include "PreparedStatement.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
 #include "TZg.h"
@@ -189,24 +190,24 @@ std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHe
     const QDate day = header.workDate.date();
     QList<QDateTime> moments;
     {
-        DbQuery q(dm.ADOConnection1);
+        // One statement prepared once and bound per employee and quantity.
+        PreparedStatement entered(dm.ADOConnection1,
+                                  QStringLiteral("select lrrq from jjgzl where jhdm=:jhdm and pmdm=:pmdm and "
+                                                 "gxdm=:gxdm and sl=:sl and zgxh=:zgxh and gzrq>=:from and "
+                                                 "gzrq<=:to order by lrrq desc"));
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-            OpenSql(QStringLiteral("select lrrq from jjgzl where jhdm=:jhdm and pmdm=:pmdm and gxdm=:gxdm "
-                                   "and sl=:sl and zgxh=:zgxh and gzrq>=:from and gzrq<=:to "
-                                   "order by lrrq desc"),
-                    q,
-                    {{QStringLiteral(":jhdm"), header.planCode},
-                     {QStringLiteral(":pmdm"), header.productCode},
-                     {QStringLiteral(":gxdm"), header.processCode},
-                     {QStringLiteral(":sl"), it.key().second},
-                     {QStringLiteral(":zgxh"), it.key().first},
-                     {QStringLiteral(":from"), QDateTime(day, QTime(0, 0, 0))},
-                     {QStringLiteral(":to"), QDateTime(day, QTime(23, 59, 59))}});
-            if (q.recordCount() < it.value())
+            const QVariantList found =
+                entered.column({{QStringLiteral(":jhdm"), header.planCode},
+                                {QStringLiteral(":pmdm"), header.productCode},
+                                {QStringLiteral(":gxdm"), header.processCode},
+                                {QStringLiteral(":sl"), it.key().second},
+                                {QStringLiteral(":zgxh"), it.key().first},
+                                {QStringLiteral(":from"), QDateTime(day, QTime(0, 0, 0))},
+                                {QStringLiteral(":to"), QDateTime(day, QTime(23, 59, 59))}});
+            if (found.size() < it.value())
                 return std::nullopt;
-            q.first();
-            for (int n = 0; n < it.value(); ++n, q.next())
-                moments << q.asDateTime(0);
+            for (int n = 0; n < it.value(); ++n)
+                moments << DateText::toDateTime(found[n].toString());
         }
     }
     std::sort(moments.begin(), moments.end());
