@@ -98,6 +98,8 @@ EmployeeSelectionPanel::EmployeeSelectionPanel(Messages& messages, EmployeeSelec
     buttons->addWidget(m_buttons.value(ByWorkshop));
     buttons->addSpacing(12);
     m_numberBox = listBox(m_numbers, QStringLiteral("NumberBox"), this);
+    m_numberBox->installEventFilter(this);
+    m_numberBox->lineEdit()->installEventFilter(this);
     buttons->addWidget(m_numberBox);
     connect(addButton(ByNumber, QStringLiteral("按号>"), QStringLiteral("ByNumber")), &QPushButton::clicked,
             this, &EmployeeSelectionPanel::selectByNumber);
@@ -159,12 +161,9 @@ bool EmployeeSelectionPanel::openLists() {
     m_open = runShowingErrors(m_messages, [this] {
         openModel(m_unselected, m_source.unselectedList());
         openModel(m_selected, m_source.selectedList());
-        openModel(m_numbers, m_source.unselectedList());
-        m_numbers->fetchAll();
-        const QStringList titles{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                 QStringLiteral("车间代码")};
-        for (int c = 0; c < titles.size(); ++c)
-            m_numbers->setHeaderData(c, Qt::Horizontal, titles[c]);
+        // The number drop-down reads its list when the clerk goes to it.
+        m_numbers->close();
+        m_numbersStale = true;
         if (m_workshops->rowCount() == 0) {
             openModel(m_workshops, m_source.workshopList());
             m_workshops->fetchAll();
@@ -179,6 +178,31 @@ bool EmployeeSelectionPanel::openLists() {
         if (grid->rowCount() > 0)
             grid->setCurrentRow(0);
     return m_open;
+}
+
+void EmployeeSelectionPanel::fillNumbers() {
+    if (!m_numbersStale || !m_open)
+        return;
+    m_numbersStale = false;
+    const QString typed = m_numberBox->currentText();
+    runShowingErrors(m_messages, [this] {
+        openModel(m_numbers, m_source.unselectedList());
+        m_numbers->fetchAll();
+        const QStringList titles{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                 QStringLiteral("车间代码")};
+        for (int c = 0; c < titles.size(); ++c)
+            m_numbers->setHeaderData(c, Qt::Horizontal, titles[c]);
+    });
+    m_numberBox->setEditText(typed);
+}
+
+bool EmployeeSelectionPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Going to the box, opening its list with the mouse or typing into it.
+    const QEvent::Type type = event->type();
+    if ((watched == m_numberBox || watched == m_numberBox->lineEdit()) &&
+        (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::KeyPress))
+        fillNumbers();
+    return QWidget::eventFilter(watched, event);
 }
 
 void EmployeeSelectionPanel::closeLists() {

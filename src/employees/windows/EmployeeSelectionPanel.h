@@ -89,7 +89,12 @@ public:
 signals:
     void selectionChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Reads the number drop-down's list when it is stale.
+    void fillNumbers();
     QPushButton* addButton(Button button, const QString& caption, const QString& objectName);
     bool unselectedHasRows() const;
     // Runs a change of the selection, then reopens the lists.
@@ -112,6 +117,8 @@ private:
     QComboBox* m_numberBox;
     QHash<Button, QPushButton*> m_buttons;
     bool m_open = false;
+    // The number drop-down's list no longer matches the unselected employees.
+    bool m_numbersStale = true;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EmployeeSelectionPanel::Buttons)

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,7 +400,13 @@ TEST_F(SelectionPanel, TheButtonsAndDoubleClicksMoveEmployees) {
             result << box->model()->headerData(c, Qt::Horizontal).toString();
         return result;
     };
-    EXPECT_EQ(titles(h->panel->numberBox()), (QStringList{"编号", "姓名", "性别", "车间代码"}));
+    // The number drop-down reads its list only when the clerk goes to it.
+    QComboBox* numbers = h->panel->numberBox();
+    EXPECT_EQ(numbers->model()->rowCount(), 0);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(numbers, &focusIn);
+    EXPECT_EQ(numbers->model()->rowCount(), employed.size());
+    EXPECT_EQ(titles(numbers), (QStringList{"编号", "姓名", "性别", "车间代码"}));
     EXPECT_EQ(titles(h->panel->workshopBox()), (QStringList{"代码", "名称", "负责人", "备注"}));
 
     h->click(EmployeeSelectionPanel::SelectAll);
