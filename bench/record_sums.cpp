@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -90,33 +91,51 @@ int main(int argc, char** argv) {
         }
         const qint64 perEmployeeMs = timer.elapsed();
 
-        // The yardstick: one GROUP BY per record table over the base tables,
-        // the same records and the same exact amounts.
-        timer.restart();
-        Totals grouped;
-        DbQuery sum(dm.ADOConnection1);
-        Money* targets[] = {&grouped.piece, &grouped.time, &grouped.deduction};
-        for (RecordKind kind : kRecordKinds) {
-            OpenSql(QStringLiteral("SELECT zgxh, sum((p + CASE WHEN p < 0 THEN -5000 ELSE 5000 END) / 10000) "
-                                   "FROM (SELECT zgxh, %1 AS p FROM %2 WHERE yxbz = 1 AND gzrq >= :qsrq "
+        // The yardstick: one GROUP BY zgxh per record table over the base
+        // tables, the same records and the same exact amounts; once as the
+        // planner plans it and once read through the covering index in
+        // employee order (INDEXED BY), the better of the two counting.
+        const auto groupBy = [&](const QString& indexed) {
+            Totals grouped;
+            DbQuery sum(dm.ADOConnection1);
+            Money* targets[] = {&grouped.piece, &grouped.time, &grouped.deduction};
+            for (RecordKind kind : kRecordKinds) {
+                const QString table = RecordTable(kind);
+                const QString sql =
+                    QStringLiteral("SELECT zgxh, sum((p + CASE WHEN p < 0 THEN -5000 ELSE 5000 END) / 10000) "
+                                   "FROM (SELECT zgxh, %1 AS p FROM %2 %3 WHERE yxbz = 1 AND gzrq >= :qsrq "
                                    "AND gzrq <= :jzrq) GROUP BY zgxh")
-                        .arg(RecordAmountExpression(kind), RecordTable(kind)),
-                    sum, wageRange.params());
-            for (sum.first(); !sum.eof(); sum.next())
-                *targets[int(kind)] += Money::fromUnits(sum.asInt(1));
-        }
-        const qint64 groupedMs = timer.elapsed();
+                        .arg(RecordAmountExpression(kind), table,
+                             indexed.isEmpty() ? QString() : QStringLiteral("INDEXED BY %1_zgxh").arg(table));
+                if (kind == RecordKind::Piece)
+                    printPlan(sum, sql, wageRange.params());
+                OpenSql(sql, sum, wageRange.params());
+                for (sum.first(); !sum.eof(); sum.next())
+                    *targets[int(kind)] += Money::fromUnits(sum.asInt(1));
+            }
+            return grouped;
+        };
+        timer.restart();
+        const Totals grouped = groupBy(QString());
+        const qint64 plannedMs = timer.elapsed();
+        timer.restart();
+        const Totals throughIndex = groupBy(QStringLiteral("zgxh"));
+        const qint64 indexedMs = timer.elapsed();
+        const qint64 groupedMs = std::min(plannedMs, indexedMs);
+        std::printf("GROUP BY as planned              : %6lld ms\n", plannedMs);
+        std::printf("GROUP BY through the zgxh index  : %6lld ms\n", indexedMs);
 
         std::printf("per-employee sums (program)      : %6lld ms  (piece %s, time %s, deductions %s)\n",
                     perEmployeeMs, qPrintable(perEmployee.piece.toString(2)),
                     qPrintable(perEmployee.time.toString(2)), qPrintable(perEmployee.deduction.toString(2)));
-        std::printf("GROUP BY zgxh over the base tables: %6lld ms  (piece %s, time %s, deductions %s)\n",
+        std::printf("GROUP BY zgxh, the better        : %6lld ms  (piece %s, time %s, deductions %s)\n",
                     groupedMs, qPrintable(grouped.piece.toString(2)), qPrintable(grouped.time.toString(2)),
                     qPrintable(grouped.deduction.toString(2)));
         std::printf("ratio                            : %.2f (target: at most 2)\n",
                     groupedMs > 0 ? double(perEmployeeMs) / double(groupedMs) : 0.0);
         const bool same = perEmployee.piece == grouped.piece && perEmployee.time == grouped.time &&
-                          perEmployee.deduction == grouped.deduction;
+                          perEmployee.deduction == grouped.deduction && throughIndex.piece == grouped.piece &&
+                          throughIndex.time == grouped.time && throughIndex.deduction == grouped.deduction;
         std::printf("totals agree                     : %s\n", same ? "yes" : "NO");
         return same ? 0 : 1;
     } catch (const DbError& e) {

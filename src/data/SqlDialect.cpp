@@ -211,8 +211,11 @@ void SqliteDialect::keepStatistics(DbConnection& connection, int waitMs) const {
     OpenSql(QStringLiteral("PRAGMA busy_timeout"), q);
     const qint64 wait = q.asInt(0);
     ExecSql(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs), q);
-    // ANALYZE reads about 400 rows of each index instead of all of them.
-    ExecSql(QStringLiteral("PRAGMA analysis_limit = 400"), q);
+    // Every row: a sample misjudges the columns of few values (a product, the
+    // paid flag) and the planner then walks every unpaid record. A whole
+    // ANALYZE of 2,000,000 records takes about 2 s, and it runs again only
+    // when a table has grown tenfold.
+    ExecSql(QStringLiteral("PRAGMA analysis_limit = 0"), q);
     try {
         // Books without statistics get them all; later, only the tables
         // whose statistics have fallen behind are analysed again.

@@ -99,8 +99,9 @@ public:
     virtual std::unique_ptr<BulkWrite> tuneForBulkWrite(DbConnection& connection) const = 0;
 
     // Brings the planner's statistics up to date where they have fallen
-    // behind the data, at a bounded cost (a sample, not every row), so that
-    // it picks the narrow index (a product's records, not every unpaid one).
+    // behind the data (books without any get them all; a table is analysed
+    // again when it has grown much), so that the planner picks the narrow
+    // index (a product's records, not every unpaid one).
     // Run after an upgrade, after large books are built, after a payment and
     // before a connection closes. Waits for a busy file at most `waitMs`.
     // Throws DbError.
