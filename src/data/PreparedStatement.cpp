@@ -53,18 +53,6 @@ QVariantList PreparedStatement::firstRow(const SqlParams& params) {
     return row;
 }
 
-QVariantList PreparedStatement::column(const SqlParams& params) {
-    run(params);
-    QVariantList values;
-    while (m_query.next())
-        values << m_query.value(0);
-    const QSqlError error = m_query.lastError();
-    m_query.finish();
-    if (error.isValid())
-        throwDbError(error, translateSqlError(m_connection, m_sql, params, error));
-    return values;
-}
-
 QVariant PreparedStatement::scalar(const SqlParams& params) {
     const QVariantList row = firstRow(params);
     return row.isEmpty() ? QVariant() : row.first();

@@ -20,8 +20,6 @@ public:
     void exec(const SqlParams& params);
     // Runs a query and returns its first row (empty when there is none).
     QVariantList firstRow(const SqlParams& params);
-    // Runs a query and returns the first column of every row.
-    QVariantList column(const SqlParams& params);
     // The first column of the first row (null when there is no row).
     QVariant scalar(const SqlParams& params);
     int rowsAffected() const { return m_rowsAffected; }

@@ -7,7 +7,6 @@
 #include "JjgzRecord.h"
 #include "NumberText.h"
 #include "PieceWorkSave.h"
-#include "PreparedStatement.h"
 #include "TDataModule1.h"
 #include "TWorkPlan.h"
 #include "TZg.h"
@@ -15,6 +14,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -190,24 +190,33 @@ std::optional<QList<QDateTime>> FindEarlierEntry(TDataModule1& dm, const SheetHe
     const QDate day = header.workDate.date();
     QList<QDateTime> moments;
     {
-        // One statement prepared once and bound per employee and quantity.
-        PreparedStatement entered(dm.ADOConnection1,
-                                  QStringLiteral("select lrrq from jjgzl where jhdm=:jhdm and pmdm=:pmdm and "
-                                                 "gxdm=:gxdm and sl=:sl and zgxh=:zgxh and gzrq>=:from and "
-                                                 "gzrq<=:to order by lrrq desc"));
+        // One read of the day's records of the plan line and process, matched
+        // here by employee and quantity.
+        DbQuery q(dm.ADOConnection1);
+        OpenSql(QStringLiteral("select zgxh, sl, lrrq from jjgzl where jhdm=:jhdm and pmdm=:pmdm and "
+                               "gxdm=:gxdm and gzrq>=:from and gzrq<=:to"),
+                q,
+                {{QStringLiteral(":jhdm"), header.planCode},
+                 {QStringLiteral(":pmdm"), header.productCode},
+                 {QStringLiteral(":gxdm"), header.processCode},
+                 {QStringLiteral(":from"), QDateTime(day, QTime(0, 0, 0))},
+                 {QStringLiteral(":to"), QDateTime(day, QTime(23, 59, 59))}});
+        // Entry moments as stored (yyyy-MM-dd hh:mm:ss sorts as it reads),
+        // of the employees and quantities the page holds only.
+        QHash<QPair<qint32, double>, QStringList> entered;
+        for (q.first(); !q.eof(); q.next()) {
+            const QPair<qint32, double> key{qint32(q.asInt(0)), q.asDouble(1)};
+            if (wanted.contains(key))
+                entered[key] << q.asString(2);
+        }
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-            const QVariantList found =
-                entered.column({{QStringLiteral(":jhdm"), header.planCode},
-                                {QStringLiteral(":pmdm"), header.productCode},
-                                {QStringLiteral(":gxdm"), header.processCode},
-                                {QStringLiteral(":sl"), it.key().second},
-                                {QStringLiteral(":zgxh"), it.key().first},
-                                {QStringLiteral(":from"), QDateTime(day, QTime(0, 0, 0))},
-                                {QStringLiteral(":to"), QDateTime(day, QTime(23, 59, 59))}});
+            QStringList found = entered.value(it.key());
             if (found.size() < it.value())
                 return std::nullopt;
+            // The latest records of the employee and quantity, as many as lines.
+            std::sort(found.begin(), found.end(), std::greater<>());
             for (int n = 0; n < it.value(); ++n)
-                moments << DateText::toDateTime(found[n].toString());
+                moments << DateText::toDateTime(found[n]);
         }
     }
     std::sort(moments.begin(), moments.end());
