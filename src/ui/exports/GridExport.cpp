@@ -224,7 +224,14 @@ bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray&
             *error = reason;
         return false;
     };
-    lxw_workbook* book = workbook_new(file.constData());
+    // Rows are written in order and streamed to a temporary file as they
+    // come, so a list of many rows needs no more memory than one row: the
+    // cells' texts are stored inline instead of in a shared table.
+    const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(temporary.constData());
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book)
         return fail(QStringLiteral("无法创建工作簿"));
 
