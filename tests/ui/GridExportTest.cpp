@@ -356,3 +356,30 @@ TEST_F(WindowExportTest, FileThatCannotBeOpenedIsKeptAndNamedInAWarning) {
 }
 
 } // namespace
+
+TEST_F(GridExportTest, AStoppedExportWritesNothingAndSaysNothingWrong) {
+    GridSnapshot big;
+    big.columns = {{QStringLiteral("编号"), 8, false}, {QStringLiteral("数量"), 8, true}};
+    for (int r = 0; r < 2500; ++r)
+        big.rows << QStringList{QStringLiteral("E%1").arg(r), QString::number(r)};
+    const QString path = folder.file(QStringLiteral("stopped.xlsx"));
+    QList<qsizetype> heard;
+    QString error = QStringLiteral("unchanged");
+    EXPECT_FALSE(
+        writeGridXlsx(big, QStringLiteral("停止"), path, &error, [&](qsizetype done, qsizetype total) {
+            heard << done;
+            EXPECT_EQ(total, 2500);
+            return done < 2000;
+        }));
+    EXPECT_EQ(heard, (QList<qsizetype>{1000, 2000}));
+    EXPECT_TRUE(error.isEmpty()) << "a stop is no failure";
+    EXPECT_FALSE(QFile::exists(path));
+
+    heard.clear();
+    EXPECT_TRUE(writeGridXlsx(big, QStringLiteral("完成"), path, &error, [&](qsizetype done, qsizetype) {
+        heard << done;
+        return true;
+    }));
+    EXPECT_EQ(heard, (QList<qsizetype>{1000, 2000, 2500}));
+    EXPECT_TRUE(QFile::exists(path));
+}

@@ -1,7 +1,9 @@
 #include "GridExport.h"
 
 #include "Messages.h"
+#include "ProgressDialog.h"
 #include "Shell.h"
+#include "WidgetMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <memory>
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -23,6 +27,9 @@
 #include <tuple>
 
 namespace {
+
+// From this many rows on, an export to Excel shows its progress.
+constexpr qsizetype kRowsWithProgress = 5000;
 
 // Colours shared by the spreadsheet and the web page.
 constexpr QRgb kTitleRowShade = 0xD9D9D9; // column titles
@@ -218,7 +225,8 @@ lxw_error writeCell(lxw_worksheet* sheet, XlsxFormats& formats, XlsxFormats::Par
     return worksheet_write_string(sheet, r, c, utf8Cell(text).constData(), f);
 }
 
-bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray& file, QString* error) {
+bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray& file, QString* error,
+               const ExportProgress& progress) {
     auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
@@ -269,6 +277,12 @@ bool buildXlsx(const GridSnapshot& grid, const QString& title, const QByteArray&
     ++r;
 
     for (qsizetype i = 0; i < grid.rows.size(); ++i, ++r) {
+        if (progress && i % 1000 == 0 && i > 0 && !progress(i, grid.rows.size())) {
+            workbook_close(book);
+            if (error)
+                error->clear();
+            return false;
+        }
         const QColor own = rowColour(grid, i);
         const bool banded = grid.alternatingColours && i % 2 == 1;
         const bool shaded = own.isValid() || banded;
@@ -351,7 +365,9 @@ bool writeAndOpen(const QString& fileName, Shell& shell, Messages& messages,
     const QString path = QDir::current().absoluteFilePath(fileName);
     QString reason;
     if (!write(path, &reason)) {
-        messages.error(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), reason));
+        // Stopped by the user: nothing to say.
+        if (!reason.isEmpty())
+            messages.error(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     if (!shell.openFile(path))
@@ -387,7 +403,8 @@ QString xlsxSheetName(const QString& title) {
     return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString& path, QString* error) {
+bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString& path, QString* error,
+                   const ExportProgress& progress) {
     // The library writes straight to a named file, so the workbook is built in
     // a private folder and then moved into place whole.
     QTemporaryDir work;
@@ -397,8 +414,13 @@ bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString
         return false;
     }
     const QString built = work.filePath(QStringLiteral("grid.xlsx"));
-    if (!buildXlsx(grid, title, QFile::encodeName(built), error))
+    if (!buildXlsx(grid, title, QFile::encodeName(built), error, progress))
         return false;
+    if (progress && !progress(grid.rows.size(), grid.rows.size())) {
+        if (error)
+            error->clear();
+        return false;
+    }
     QFile file(built);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -486,9 +508,20 @@ bool writeGridText(const GridSnapshot& grid, const QString& path, QString* error
 
 bool ExportGridExcel(const GridSnapshot& grid, const QString& title, const QString& baseName, Shell& shell,
                      Messages& messages) {
-    return writeAndOpen(
-        fileBaseName(baseName) + QStringLiteral(".xlsx"), shell, messages,
-        [&](const QString& path, QString* error) { return writeGridXlsx(grid, title, path, error); });
+    // A long list shows how far the export has come and may be stopped.
+    std::unique_ptr<ProgressDialog> dialog;
+    ExportProgress progress;
+    if (grid.rows.size() >= kRowsWithProgress) {
+        dialog =
+            std::make_unique<ProgressDialog>(messages, QStringLiteral("导出到Excel"), int(grid.rows.size()),
+                                             QStringLiteral("确实要停止导出吗？"), DialogParent());
+        dialog->show();
+        progress = [&dialog](qsizetype done, qsizetype) { return dialog->advance(int(done)); };
+    }
+    return writeAndOpen(fileBaseName(baseName) + QStringLiteral(".xlsx"), shell, messages,
+                        [&](const QString& path, QString* error) {
+                            return writeGridXlsx(grid, title, path, error, progress);
+                        });
 }
 
 bool ExportGridHtml(const GridSnapshot& grid, Shell& shell, Messages& messages, const QString& title) {

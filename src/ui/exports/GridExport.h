@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Messages;
 class Shell;
 
@@ -24,8 +26,13 @@ class Shell;
 // the panes are frozen under the column titles. The sheet prints on A4, one
 // page wide, with the column titles on every page. An empty title leaves out
 // the title row.
+//
+// `progress`, when given, hears of the rows written (every thousand and at
+// the end) and stops the export by answering false: nothing is written then,
+// the result is false and `error` is left empty.
+using ExportProgress = std::function<bool(qsizetype done, qsizetype total)>;
 bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString& path,
-                   QString* error = nullptr);
+                   QString* error = nullptr, const ExportProgress& progress = {});
 
 // A UTF-8 HTML page: the title as a centred heading (left out when empty), then
 // a table of the column titles, the rows and the footer row, with the grid's
