@@ -260,6 +260,12 @@ const SchemaSteps& SchemaSteps::program() {
                                "CREATE INDEX kkjb_zgxh ON kkjb (zgxh, yxbz, gzrq, je);\n"
                                "DROP INDEX kkjb_cjdm;\n"
                                "CREATE INDEX kkjb_cjdm ON kkjb (cjdm, yxbz, gzrq, je);\n")),
+            // 10: the work cross-table of a plan line sums a product's unpaid
+            // records by employee and process from this index alone (the
+            // product's records read in employee order, without a table
+            // look-up per record).
+            sql(QStringLiteral(
+                "CREATE INDEX jjgzl_pmdm_unpaid ON jjgzl (pmdm, yxbz, zgxh, gxdm, jhdm, sl, dj);\n")),
         });
     return steps;
 }
