@@ -348,11 +348,8 @@ UpgradeStep SchemaSteps::guardTexts() {
                 for (query.first(); !query.eof(); query.next()) {
                     QString text = query.asString(1);
                     text.remove(QChar(0));
-                    if (width >= 0 && characterCount(text) > width) {
-                        const QList<uint> points = text.toUcs4().mid(0, width);
-                        text = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
-                                                 points.size());
-                    }
+                    if (width >= 0)
+                        text = leftCharacters(text, width);
                     mended.append({query.asInt(0), text});
                 }
                 for (const auto& [row, text] : mended)

@@ -12,3 +12,12 @@ inline qsizetype characterCount(const QString& text) {
             ++count;
     return count;
 }
+
+// The first `count` characters of a text, as the database counts them: a
+// character outside the basic plane is never cut in half.
+inline QString leftCharacters(const QString& text, qsizetype count) {
+    qsizetype units = 0;
+    for (qsizetype seen = 0; units < text.size() && seen < count; ++seen)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}

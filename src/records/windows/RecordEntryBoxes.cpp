@@ -11,18 +11,12 @@
 #include "UiServices.h"
 
 #include <QCompleter>
-#include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -147,19 +141,18 @@ QLabel* DeductionHint(QWidget* form) {
     return hint;
 }
 
-QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
-                            QWidget* form) {
-    amount->setObjectName(QStringLiteral("EditJe"));
-    amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(kDeductionAmountPattern), amount));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    date->setObjectName(QStringLiteral("DateGzrq"));
-    date->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    date->setCalendarPopup(true);
-    remark->setObjectName(QStringLiteral("MemoBz"));
-    remark->setTabChangesFocus(true);
-    remark->setMaximumHeight(remark->fontMetrics().height() * remarkLines);
-    return DeductionHint(form);
+QList<EntryField> DeductionFields(const QString& amountCaption, int remarkLines) {
+    using Kind = EntryField::Kind;
+    return {
+        {.caption = amountCaption,
+         .objectName = QStringLiteral("EditJe"),
+         .kind = Kind::Number,
+         .pattern = kDeductionAmountPattern},
+        {.caption = QStringLiteral("工作日期"), .objectName = QStringLiteral("DateGzrq"), .kind = Kind::Date},
+        {.caption = QStringLiteral("备注"),
+         .objectName = QStringLiteral("MemoBz"),
+         .kind = Kind::Remark,
+         .size = remarkLines}};
 }
 
 QList<EntryField> RecordEntryBoxes::fields() const {

@@ -5,14 +5,9 @@
 #include <QList>
 #include <QString>
 
-class QDateTimeEdit;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
-class QBoxLayout;
 class QWidget;
 class TDataModule1;
 class UiServices;
@@ -73,9 +68,7 @@ private:
 inline const QString kDeductionAmountPattern = QStringLiteral("-?[0-9]*\\.?[0-9]*");
 // The red hint that deductions are entered as negative amounts.
 QLabel* DeductionHint(QWidget* form);
-// Sets up the details of a deduction or overtime entry laid out by the window
-// itself: the amount as kDeductionAmountPattern says; the work date has a
-// calendar; the remark is `remarkLines` high and Tab leaves it. Returns the
-// hint.
-QLabel* SetUpDeductionBoxes(QLineEdit* amount, QDateTimeEdit* date, QPlainTextEdit* remark, int remarkLines,
-                            QWidget* form);
+// The details of a deduction or overtime entry, single or batch: the amount
+// ("EditJe", as kDeductionAmountPattern says) under `amountCaption`, the
+// work date ("DateGzrq") and the remark ("MemoBz", `remarkLines` high).
+QList<EntryField> DeductionFields(const QString& amountCaption, int remarkLines);

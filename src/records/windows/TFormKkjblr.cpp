@@ -26,18 +26,8 @@ TFormKkjblr::TFormKkjblr(WindowContext& context, QWidget* parent)
     close->setObjectName(QStringLiteral("Close"));
 
     using Kind = EntryField::Kind;
-    setFields(m_boxes.fields() + QList<EntryField>{{.caption = QStringLiteral("金额"),
-                                                    .objectName = QStringLiteral("EditJe"),
-                                                    .kind = Kind::Number,
-                                                    .pattern = kDeductionAmountPattern},
-                                                   {.caption = QStringLiteral("工作日期"),
-                                                    .objectName = QStringLiteral("DateGzrq"),
-                                                    .kind = Kind::Date},
-                                                   {.caption = QStringLiteral("备注"),
-                                                    .objectName = QStringLiteral("MemoBz"),
-                                                    .kind = Kind::Remark,
-                                                    .size = 5},
-                                                   {.kind = Kind::Own, .widget = DeductionHint(this)}},
+    setFields(m_boxes.fields() + DeductionFields(QStringLiteral("金额"), 5) +
+                  QList<EntryField>{{.kind = Kind::Own, .widget = DeductionHint(this)}},
               {save, cancel, close});
     m_amount = lineBox(QStringLiteral("EditJe"));
     m_date = dateBox(QStringLiteral("DateGzrq"));

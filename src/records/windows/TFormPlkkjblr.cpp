@@ -19,15 +19,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TFormPlkkjblr::TFormPlkkjblr(WindowContext& context, QWidget* parent)
     : EntryForm(context.services, QStringLiteral("批量扣款加班录入"), parent), m_context(context),
       m_selection(context.dm),
-      m_panel(new EmployeeSelectionPanel(context.services.messages, m_selection, this)),
-      m_amount(new QLineEdit(this)), m_date(new QDateTimeEdit(QDateTime::currentDateTime(), this)),
-      m_remark(new QPlainTextEdit(this)) {
+      m_panel(new EmployeeSelectionPanel(context.services.messages, m_selection, this)) {
     setObjectName(QStringLiteral("TFormPlkkjblr"));
     m_panel->setObjectName(QStringLiteral("SelectionPanel"));
     m_panel->setHeadings(QStringLiteral("待选择的职工"), QStringLiteral("已选择的参与本次录入的职工"));
@@ -37,15 +34,15 @@ TFormPlkkjblr::TFormPlkkjblr(WindowContext& context, QWidget* parent)
                         EmployeeSelectionPanel::SelectAll | EmployeeSelectionPanel::SelectNone |
                         EmployeeSelectionPanel::ByWorkshop | EmployeeSelectionPanel::ByNumber);
 
-    QLabel* hint = SetUpDeductionBoxes(m_amount, m_date, m_remark, 4, this);
-
     auto* details = new QGroupBox(QStringLiteral("本次扣款加班录入详情"), this);
     details->setObjectName(QStringLiteral("GroupDetails"));
     auto* form = new QFormLayout(details);
-    form->addRow(QStringLiteral("扣款或加班金额"), m_amount);
-    form->addRow(QStringLiteral("工作日期"), m_date);
-    form->addRow(QStringLiteral("备注"), m_remark);
-    form->addRow(QString(), hint);
+    for (const EntryField& field : DeductionFields(QStringLiteral("扣款或加班金额"), 4))
+        form->addRow(field.caption, EntryForm::makeField(field, this));
+    form->addRow(QString(), DeductionHint(this));
+    m_amount = findChild<QLineEdit*>(QStringLiteral("EditJe"));
+    m_date = findChild<QDateTimeEdit*>(QStringLiteral("DateGzrq"));
+    m_remark = findChild<QPlainTextEdit*>(QStringLiteral("MemoBz"));
 
     auto* save = new QPushButton(QStringLiteral("确定&S"), this);
     save->setObjectName(QStringLiteral("Save"));

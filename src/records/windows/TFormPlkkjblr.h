@@ -32,7 +32,7 @@ private:
     WindowContext& m_context;
     BatchSelection m_selection;
     EmployeeSelectionPanel* m_panel;
-    QLineEdit* m_amount;
-    QDateTimeEdit* m_date;
-    QPlainTextEdit* m_remark;
+    QLineEdit* m_amount = nullptr;
+    QDateTimeEdit* m_date = nullptr;
+    QPlainTextEdit* m_remark = nullptr;
 };

@@ -15,8 +15,7 @@ public:
     CharacterLimit(int most, QObject* parent) : QValidator(parent), m_most(most) {}
     State validate(QString& input, int& position) const override {
         if (characterCount(input) > m_most) {
-            const QList<uint> points = input.toUcs4().mid(0, m_most);
-            input = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+            input = leftCharacters(input, m_most);
             position = std::min(position, int(input.size()));
         }
         return Acceptable;

@@ -54,9 +54,14 @@ void EntryForm::makeNumberBox(QLineEdit* box, NumberKind kind) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-namespace {
+QWidget* EntryForm::makeField(const EntryField& field, QWidget* owner) {
+    QWidget* widget = makeBox(field, owner);
+    if (!field.objectName.isEmpty())
+        widget->setObjectName(field.objectName);
+    return widget;
+}
 
-QWidget* makeField(const EntryField& field, QWidget* owner) {
+QWidget* EntryForm::makeBox(const EntryField& field, QWidget* owner) {
     switch (field.kind) {
     case EntryField::Kind::Own:
         return field.widget;
@@ -96,17 +101,13 @@ QWidget* makeField(const EntryField& field, QWidget* owner) {
     return box;
 }
 
-} // namespace
-
 void EntryForm::setFields(const QList<EntryField>& fields, const QList<QPushButton*>& buttons) {
     auto* form = new QFormLayout;
     QList<QWidget*> tabOrder;
     for (const EntryField& field : fields) {
         QWidget* widget = makeField(field, this);
-        if (!field.objectName.isEmpty()) {
-            widget->setObjectName(field.objectName);
+        if (!field.objectName.isEmpty())
             m_fields.insert(field.objectName, widget);
-        }
         form->addRow(field.caption, widget);
         QWidget* focus = field.kind == EntryField::Kind::Own ? field.focus : widget;
         if (focus && !field.readOnly)

@@ -72,6 +72,9 @@ public:
     // fields in that order and then to the first button; the first editable
     // field gets the focus.
     void setFields(const QList<EntryField>& fields, const QList<QPushButton*>& buttons);
+    // The widget of one field, named by its object name: what setFields
+    // lays out, for a window that lays its boxes out itself.
+    static QWidget* makeField(const EntryField& field, QWidget* owner);
     // The boxes setFields made, by object name.
     QLineEdit* lineBox(const QString& objectName) const;
     QDateTimeEdit* dateBox(const QString& objectName) const;
@@ -101,6 +104,8 @@ protected:
     virtual void resetEntry() {}
 
 private:
+    static QWidget* makeBox(const EntryField& field, QWidget* owner);
+
     struct Check {
         std::function<bool()> passes;
         QString message;
