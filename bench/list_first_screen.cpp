@@ -1,7 +1,8 @@
 // Time to the first screen of the query window over the records view of
 // large books, and the memory it takes, against reading the first 100 rows
 // with a bare query in the same run; then the same window with its footer's
-// row count and sums over every record.
+// row count and sums over every record, and those figures alone against the
+// bare count and sums over the record table.
 //
 //   bench_list_first_screen ACCOUNT.mdb [--password P]
 //
@@ -13,7 +14,9 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FileDialogs.h"
+#include "PieceWorkTotals.h"
 #include "QueryModel.h"
+#include "QueryTotals.h"
 #include "QueryWindow.h"
 #include "Shell.h"
 #include "TDataModule1.h"
@@ -82,6 +85,7 @@ Opening openListWindow(TDataModule1& dm, UiServices& services, bool footer) {
         window.setFooterLabel(QStringLiteral("职工编号"));
         window.setFooterCount(QStringLiteral("姓名"));
         window.setFooterSums({QStringLiteral("数量"), QStringLiteral("金额")});
+        window.setFooterSource(pieceWorkTotalsSource());
     }
     QElapsedTimer data;
     data.start();
@@ -95,6 +99,33 @@ Opening openListWindow(TDataModule1& dm, UiServices& services, bool footer) {
     o.rowsLoaded = window.model()->rowCount();
     o.memoryKb = residentKb() - before;
     return o;
+}
+
+// The count and the sums of quantity and amount over every record, as the
+// footer asks for them (exact integer sums of ten-thousandths), straight from
+// the record table.
+double bareSumsMs(DbConnection& connection) {
+    QElapsedTimer timer;
+    timer.start();
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select count(*), sum(cast(round(sl * 10000) as integer)), "
+                           "sum(cast(round(sl * dj * 10000) as integer)) from jjgzl"),
+            q);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The footer's figures as the list window reads them: through its source,
+// or through the list's view.
+double footerSumsMs(DbConnection& connection, const QString& source) {
+    QElapsedTimer timer;
+    timer.start();
+    QueryTotals::Sum quantity, amount;
+    quantity.field = QStringLiteral("数量");
+    amount.field = QStringLiteral("金额");
+    amount.money = true;
+    QueryTotals::read(connection, QStringLiteral("select * from (") + source + QLatin1Char(')'), {},
+                      {quantity, amount});
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -150,6 +181,18 @@ int main(int argc, char** argv) {
                         run, o.totalMs, o.dataMs, o.rowsLoaded, o.memoryKb / 1024.0);
         }
         std::printf("with footer: median %.1f ms to the first screen\n", median(footers));
+
+        std::vector<double> sumRatios;
+        for (int run = 1; run <= 3; ++run) {
+            const double bare = bareSumsMs(dm.ADOConnection1);
+            const double footer = footerSumsMs(dm.ADOConnection1, pieceWorkTotalsSource());
+            const double view = footerSumsMs(dm.ADOConnection1, kSql);
+            sumRatios.push_back(footer / bare);
+            std::printf("footer figures %d: %7.1f ms through the footer source, %7.1f ms through the view; "
+                        "bare count and sums over jjgzl %7.1f ms (%.2fx)\n",
+                        run, footer, view, bare, footer / bare);
+        }
+        std::printf("footer figures: median %.2fx the bare sums (target 2x)\n", median(sumRatios));
 
         // A title click on a text column sorts every record in pinyin order in
         // SQL; a bare query sorting by code points shows what the order costs.

@@ -1,5 +1,6 @@
 #include "TFormJjgzlcx.h"
 
+#include "PieceWorkTotals.h"
 #include "RecordNavigator.h"
 
 #include <QTimer>
@@ -36,6 +37,7 @@ TFormJjgzlcx::TFormJjgzlcx(WindowContext& context, QWidget* parent)
     setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
     setFooterLabel(QStringLiteral("职工编号"));
     setFooterSums({QStringLiteral("数量"), QStringLiteral("金额")});
+    setFooterSource(pieceWorkTotalsSource());
     setOpeningSqlFilter(fields, {}, kFilterFields);
     navigator()->setButtons(RecordNavigator::browseButtons());
     addExportButton(QStringLiteral("输出到excel"), QStringLiteral("把列表输出到Excel"));

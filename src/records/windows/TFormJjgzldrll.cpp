@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DataGrid.h"
 #include "PieceWorkListCommands.h"
+#include "PieceWorkTotals.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
 #include "ReferenceListModel.h"
@@ -49,6 +50,7 @@ TFormJjgzldrll::TFormJjgzldrll(WindowContext& context, const PieceWorkNameLists&
     setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
     setFooterLabel(QStringLiteral("单价"));
     setFooterSums({QStringLiteral("金额")});
+    setFooterSource(pieceWorkTotalsSource());
     grid()->setMultiSelect(true);
     grid()->setToolTip(QStringLiteral("提示：点击标题可以排序"));
 

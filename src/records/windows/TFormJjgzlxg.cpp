@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DataGrid.h"
 #include "PieceWorkListCommands.h"
+#include "PieceWorkTotals.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
 
@@ -54,6 +55,7 @@ TFormJjgzlxg::TFormJjgzlxg(WindowContext& context, QWidget* parent)
     setCurrencyFields({QStringLiteral("单价"), QStringLiteral("金额")});
     setFooterLabel(QStringLiteral("工序名称"));
     setFooterSums({QStringLiteral("金额"), QStringLiteral("数量")});
+    setFooterSource(pieceWorkTotalsSource());
     setOpeningSqlFilter(filterFields(kFilterFields), QStringLiteral("万能查询:请录入查找条件"),
                         kFilterFields);
     grid()->setMultiSelect(true);

@@ -94,6 +94,12 @@ QString QueryPane::statement() const {
     return QStringLiteral("select * from (") + m_select + QLatin1Char(')') + m_conditions.whereClause();
 }
 
+QString QueryPane::footerStatement() const {
+    if (m_footerSource.isEmpty())
+        return statement();
+    return QStringLiteral("select * from (") + m_footerSource + QLatin1Char(')') + m_conditions.whereClause();
+}
+
 SqlParams QueryPane::statementParams() const {
     return m_selectParams + m_masterParams + m_conditions.params();
 }
@@ -151,7 +157,7 @@ void QueryPane::readFooter() {
     if (m_footerFollowsFilter && grid()->proxy()->isFiltered()) {
         m_totals = filteredTotals();
     } else {
-        m_totals = QueryTotals::read(m_connection, statement(), statementParams(), sumDefinitions());
+        m_totals = QueryTotals::read(m_connection, footerStatement(), statementParams(), sumDefinitions());
     }
     showFooter();
 }

@@ -62,6 +62,11 @@ public:
     // While the navigator's filter holds, the footer covers the rows it lets
     // through (every row is read for it); on by default.
     void setFooterFollowsFilter(bool on) { m_footerFollowsFilter = on; }
+    // A select the footer counts and sums over in place of the list's: the
+    // same columns with the same values and placeholders, written so that
+    // the engine need not read what a figure does not use (names looked up
+    // only where a condition names them). Empty: the list's select.
+    void setFooterSource(const QString& select) { m_footerSource = select; }
     // What the footer shows now.
     const QueryTotals& totals() const { return m_totals; }
 
@@ -90,6 +95,9 @@ public:
     // no order).
     QString statement() const;
     SqlParams statementParams() const;
+    // The statement the footer counts and sums over: the footer source (or
+    // the list's select) under the same conditions.
+    QString footerStatement() const;
 
 signals:
     // The rows were read again, or the list was closed.
@@ -107,6 +115,7 @@ private:
     DbConnection& m_connection;
     QueryModel* m_model;
     QString m_select;
+    QString m_footerSource;
     SqlParams m_selectParams;
     SqlParams m_masterParams;
     QString m_orderBy;

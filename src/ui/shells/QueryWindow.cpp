@@ -68,6 +68,10 @@ void QueryWindow::setFooterSums(const QStringList& fields) {
     m_pane->setFooterSums(fields);
 }
 
+void QueryWindow::setFooterSource(const QString& select) {
+    m_pane->setFooterSource(select);
+}
+
 const QueryTotals& QueryWindow::totals() const {
     return m_pane->totals();
 }

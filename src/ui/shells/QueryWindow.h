@@ -59,6 +59,7 @@ public:
     void setFooterLabel(const QString& field, const QString& text = QStringLiteral("合计"));
     void setFooterCount(const QString& field);
     void setFooterSums(const QStringList& fields);
+    void setFooterSource(const QString& select);
     // What the footer shows now.
     const QueryTotals& totals() const;
 

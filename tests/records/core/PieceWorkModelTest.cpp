@@ -5,6 +5,7 @@
 #include "PieceWorkAmount.h"
 #include "PieceWorkChanges.h"
 #include "PieceWorkSave.h"
+#include "PieceWorkTotals.h"
 #include "PlanFixture.h"
 #include "ReviewCheck.h"
 #include "Setup.h"
@@ -268,6 +269,29 @@ TEST_F(PieceWorkTest, DayTallyCountsOnlyTheOperatorsValidRecordsOfTheDay) {
     EXPECT_EQ(DayTallyText(QStringLiteral("王五"), today, tally),
               QStringLiteral("王五在20240603已经录入了2条有效记录,总金额为:2.75"));
     EXPECT_EQ(ReadDayTally(dm, QStringLiteral("钱七"), today).amount, QString());
+}
+
+// The footers count and sum over the records without the views' joins; every
+// column they may name must hold what the views show, names that look up
+// nothing included, so that any condition keeps the views' figures.
+TEST_F(PieceWorkTest, TheFooterSourceShowsWhatBothListViewsShow) {
+    addEntered(QStringLiteral("王五"), QStringLiteral("2024-06-03 08:00:00"), 2);
+    addEntered(QStringLiteral("王五"), QStringLiteral("2024-06-03 09:00:00"), 3.5, false);
+    exec(QStringLiteral("insert into jjgzl(zgxh, jhdm, pmdm, gxdm, cjdm, gzrq, lrrq, sl, dj, czr, yxbz) "
+                        "values(:zg, 'P1', 'M1', 'G9', '99', '2024-05-07 08:00:00', '2024-05-07 08:00:00', "
+                        "1.25, 0.3, '王五', 1)"),
+         {{QStringLiteral(":zg"), employee}}); // no such process nor workshop: their names are empty
+    for (const char* view : {"v_jjgzl", "v_jjgzl1"}) {
+        DbQuery shown(dm.ADOConnection1);
+        OpenSql(QStringLiteral("select * from %1 order by 流水号").arg(QLatin1String(view)), shown);
+        DbQuery source(dm.ADOConnection1);
+        OpenSql(QStringLiteral("select * from (%1) order by 流水号").arg(pieceWorkTotalsSource()), source);
+        ASSERT_EQ(shown.recordCount(), 3);
+        ASSERT_EQ(source.recordCount(), 3);
+        for (; !shown.eof(); shown.next(), source.next())
+            for (const QString& field : shown.fieldNames())
+                EXPECT_EQ(source.value(field), shown.value(field)) << view << " " << qPrintable(field);
+    }
 }
 
 TEST_F(PieceWorkTest, DeleteIsAllOrNothingAndRefusesARecordPaidMeanwhile) {
