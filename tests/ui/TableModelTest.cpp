@@ -180,6 +180,37 @@ TEST_F(TableModelTest, DeferredFieldsAreReadForTheCurrentRowOnly) {
     EXPECT_EQ(model.value(QStringLiteral("photo")).toByteArray(), QByteArray("\x05"));
 }
 
+// Opening reads the keys only; a row's values are read with its page when
+// first asked for, so a change made meanwhile shows. Edits, sorting and the
+// rows on both sides of a page's end keep working.
+TEST_F(TableModelTest, ReadsTheRowsValuesAPageAtATime) {
+    addSampleData();
+    DbQuery q(db);
+    for (int i = 1; i <= 250; ++i)
+        ExecSql(QStringLiteral("insert into jsgzl(zgxh, gzrq, gzsj) values(1, '2024-05-06', :h)"), q,
+                {{QStringLiteral(":h"), i}});
+    TableModel model(db);
+    model.setTable(QStringLiteral("jsgzl"));
+    model.setOrderBy(QStringLiteral("gzsj desc"));
+    model.open();
+    ASSERT_EQ(model.recordCount(), 250);
+    exec("update jsgzl set czr = '后改' where gzsj = 1");
+    const auto hours = [&](int row) { return model.rowValue(row, QStringLiteral("gzsj")).toInt(); };
+    EXPECT_EQ(model.rowValue(249, QStringLiteral("czr")).toString(), QStringLiteral("后改"));
+    EXPECT_EQ((QList<int>{hours(0), hours(99), hours(100), hours(199), hours(200), hours(249)}),
+              (QList<int>{250, 151, 150, 51, 50, 1}));
+    EXPECT_EQ(model.index(150, model.fieldIndex(QStringLiteral("gzsj"))).data().toString(),
+              QStringLiteral("100"));
+
+    model.setCurrentRow(120);
+    model.setValue(QStringLiteral("czr"), QStringLiteral("王五"));
+    model.post();
+    EXPECT_EQ(scalar("select count(*) from jsgzl where gzsj = 130 and czr = '王五'"), 1);
+    model.sortBy(QStringLiteral("gzsj"), false);
+    EXPECT_EQ((QList<int>{hours(0), hours(129), hours(249)}), (QList<int>{1, 130, 250}));
+    EXPECT_EQ(model.value(QStringLiteral("czr")).toString(), QStringLiteral("王五"));
+}
+
 TEST_F(TableModelTest, QueryModelFetchesInPages) {
     exec("insert into chejian(dm, mc) values('01', 'x')");
     exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");

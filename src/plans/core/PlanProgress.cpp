@@ -1,9 +1,12 @@
 #include "PlanProgress.h"
 
+#include "DbError.h"
 #include "DbQuery.h"
 #include "PlanQuantity.h"
 
 void PlanProgress::clear() {
+    m_connection = nullptr;
+    m_plansRead.clear();
     m_processSums.clear();
     m_lineSums.clear();
     m_processCount.clear();
@@ -14,16 +17,6 @@ void PlanProgress::load(DbConnection& connection) {
     clear();
     try {
         DbQuery q(connection);
-        OpenSql(QStringLiteral("select jhdm, pmdm, gxdm, sum(sl) from jjgzl group by jhdm, pmdm, gxdm"), q);
-        for (q.first(); !q.eof(); q.next()) {
-            const QString line = key(q.asString(0), q.asString(1));
-            const double sum = q.asDouble(3);
-            // Records without a process count for the line only, as no
-            // process code asked for matches them.
-            if (!q.isNull(QStringLiteral("gxdm")))
-                m_processSums.insert(key(line, q.asString(2)), sum);
-            m_lineSums[line] += sum;
-        }
         OpenSql(QStringLiteral("select pmdm, count(gxdm) from pmgx group by pmdm"), q);
         for (q.first(); !q.eof(); q.next())
             m_processCount.insert(q.asString(0), int(q.asInt(1)));
@@ -34,6 +27,32 @@ void PlanProgress::load(DbConnection& connection) {
         clear();
         throw;
     }
+    m_connection = &connection;
+}
+
+void PlanProgress::readPlan(const QString& id) const {
+    if (!m_connection || m_plansRead.contains(id))
+        return;
+    m_plansRead.insert(id);
+    QHash<QString, double> processSums, lineSums;
+    try {
+        DbQuery q(*m_connection);
+        OpenSql(QStringLiteral("select pmdm, gxdm, sum(sl) from jjgzl where jhdm = :id group by pmdm, gxdm"), q,
+                {{QStringLiteral(":id"), id}});
+        for (q.first(); !q.eof(); q.next()) {
+            const QString line = key(id, q.asString(0));
+            const double sum = q.asDouble(2);
+            // Records without a process count for the line only, as no
+            // process code asked for matches them.
+            if (!q.isNull(QStringLiteral("gxdm")))
+                processSums.insert(key(line, q.asString(1)), sum);
+            lineSums[line] += sum;
+        }
+    } catch (const DbError&) {
+        return;
+    }
+    m_processSums.insert(processSums);
+    m_lineSums.insert(lineSums);
 }
 
 double PlanProgress::enteredRounded(const QString& id, const QString& pmdm, const QString& gxdm) const {
@@ -41,10 +60,12 @@ double PlanProgress::enteredRounded(const QString& id, const QString& pmdm, cons
 }
 
 double PlanProgress::entered(const QString& id, const QString& pmdm, const QString& gxdm) const {
+    readPlan(id);
     return m_processSums.value(key(key(id, pmdm), gxdm));
 }
 
 double PlanProgress::enteredOnLine(const QString& id, const QString& pmdm) const {
+    readPlan(id);
     return RoundEnteredQuantity(m_lineSums.value(key(id, pmdm)));
 }
 

@@ -2,15 +2,18 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class DbConnection;
 
 // The completion of many plan lines and plans at once, by the rules of
-// TWorkPlan and TPlan, from three statements: the entered quantities grouped
-// by plan, product and process, the number of processes of each product, and
-// the plan lines. The lists colour their rows from it; it holds what was read
-// and is read again (load) after every change a window makes and on refresh.
+// TWorkPlan and TPlan: the plan lines and the number of processes of each
+// product are read by load(), the quantities entered on a plan (grouped by
+// product and process, through the plan index) when the plan is first asked
+// about, so that a list colours the plans it shows without summing every
+// record of the books. The lists colour their rows from it; load() starts
+// again after every change a window makes and on refresh.
 class PlanProgress {
 public:
     struct Line {
@@ -19,7 +22,8 @@ public:
         double amount = 0;
     };
 
-    // Reads everything; throws DbError. Keeps nothing when it fails.
+    // Reads the lines and the process counts, forgetting the quantities read
+    // so far; throws DbError. Keeps nothing when it fails.
     void load(DbConnection& connection);
     void clear();
 
@@ -42,10 +46,18 @@ public:
 private:
     static QString key(const QString& a, const QString& b) { return a + QChar(0) + b; }
 
+    // Reads the quantities entered on plan `id` once, through the plan index
+    // (what a list colours is what it shows). A plan that cannot be read
+    // counts as nothing entered: the list shows it uncoloured.
+    void readPlan(const QString& id) const;
+
+    DbConnection* m_connection = nullptr;
+    mutable QSet<QString> m_plansRead;
+
     // Per process of a line: key(key(id, pmdm), gxdm) → sum of sl.
-    QHash<QString, double> m_processSums;
+    mutable QHash<QString, double> m_processSums;
     // Per line: key(id, pmdm) → sum over its processes' sums.
-    QHash<QString, double> m_lineSums;
+    mutable QHash<QString, double> m_lineSums;
     QHash<QString, int> m_processCount;
     QHash<QString, QList<Line>> m_lines;
 };

@@ -151,9 +151,9 @@ QVariant TableModel::deferredValue(int column) const {
     return m_deferredValues.value(column);
 }
 
-QString TableModel::selectSql() const {
+QString TableModel::keysSql() const {
     QString sql = QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
-                  QStringLiteral(", ") + selectList() + QStringLiteral(" from ") + QuoteIdentifier(m_table);
+                  QStringLiteral(" from ") + QuoteIdentifier(m_table);
     QStringList conditions;
     if (!m_masterField.isEmpty())
         conditions << QuoteIdentifier(m_masterField) + QStringLiteral(" = ") + kMasterParam;
@@ -161,9 +161,65 @@ QString TableModel::selectSql() const {
         conditions << QStringLiteral("(") + m_where + QStringLiteral(")");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" order by ") + m_orderBy;
+    sql += QStringLiteral(" order by ") + (m_orderBy.isEmpty() ? keyColumn() : m_orderBy);
     return sql;
+}
+
+const TableModel::Row& TableModel::loadedRow(int row) const {
+    if (!m_rows[size_t(row)].loaded)
+        readPage(row);
+    return m_rows[size_t(row)];
+}
+
+void TableModel::readPage(int row) const {
+    const int first = row / kPageRows * kPageRows;
+    const int last = std::min(first + kPageRows, int(m_rows.size())) - 1;
+    QStringList placeholders;
+    SqlParams params;
+    QHash<QString, int> byKey;
+    for (int i = first; i <= last; ++i) {
+        const Row& r = m_rows[size_t(i)];
+        if (r.loaded)
+            continue;
+        const QString p = QStringLiteral(":k%1").arg(i - first);
+        placeholders << p;
+        params.append({p, r.key});
+        byKey.insert(r.key.toString(), i);
+    }
+    if (placeholders.isEmpty())
+        return;
+    DbQuery q(m_connection);
+    OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
+                QStringLiteral(", ") + selectList() + QStringLiteral(" from ") + QuoteIdentifier(m_table) +
+                QStringLiteral(" where ") + keyColumn() + QStringLiteral(" in (") +
+                placeholders.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            q, params);
+    const int stored = storedColumns();
+    auto fill = [&](Row& r, const DbQuery* from) {
+        r.values.clear();
+        r.values.reserve(m_fields.size());
+        for (int c = 0; c < stored; ++c)
+            r.values << (from && c + 1 < from->fieldCount() ? from->value(c + 1) : QVariant());
+        for (int c = stored; c < m_fields.size(); ++c)
+            r.values << QVariant();
+        r.loaded = true;
+    };
+    for (; !q.eof(); q.next()) {
+        const auto it = byKey.constFind(q.value(0).toString());
+        if (it == byKey.cend())
+            continue;
+        fill(m_rows[size_t(*it)], &q);
+        byKey.erase(it);
+    }
+    // A row deleted since the keys were read shows empty until the list is
+    // read again.
+    for (const int i : std::as_const(byKey))
+        fill(m_rows[size_t(i)], nullptr);
+}
+
+void TableModel::readAllRows() const {
+    for (int i = 0; i < int(m_rows.size()); i += kPageRows)
+        readPage(i);
 }
 
 void TableModel::load() {
@@ -183,26 +239,24 @@ void TableModel::load() {
         m_selectList = list.join(QStringLiteral(", "));
     }
     m_deferredKey = QVariant();
-    DbQuery q(m_connection);
     SqlParams params = m_whereParams;
     if (!m_masterField.isEmpty())
         params.append({kMasterParam, m_masterValue});
-    OpenSql(selectSql(), q, params);
-    QStringList fields = q.fieldNames();
+    // The columns from a statement that reads no row, the rows as keys only.
+    DbQuery columns(m_connection);
+    OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
+                QStringLiteral(", ") + selectList() + QStringLiteral(" from ") + QuoteIdentifier(m_table) +
+                QStringLiteral(" where 1 = 0"),
+            columns);
+    QStringList fields = columns.fieldNames();
     fields.removeFirst();
     for (const auto& [name, calculation] : m_calculated)
         fields << name;
-    std::vector<Row> rows;
-    rows.reserve(size_t(q.recordCount()));
-    for (q.first(); !q.eof(); q.next()) {
-        Row r;
-        r.key = q.value(0);
-        for (int i = 1; i < q.fieldCount(); ++i)
-            r.values << q.value(i);
-        for (int i = 0; i < m_calculated.size(); ++i)
-            r.values << QVariant();
-        rows.push_back(std::move(r));
-    }
+    DbQuery q(m_connection);
+    OpenSql(keysSql(), q, params);
+    std::vector<Row> rows(size_t(q.recordCount()));
+    for (size_t i = 0; !q.eof(); q.next(), ++i)
+        rows[i].key = q.value(0);
     QHash<QString, NumberKind> kinds;
     QHash<QString, int> maxLengths;
     for (const DbConnection::DeclaredColumn& column : declared) {
@@ -312,7 +366,7 @@ void TableModel::edit() {
     if (m_current < 0)
         return insert();
     emit beforeEdit();
-    QVariantList buffer = m_rows[size_t(m_current)].values;
+    QVariantList buffer = loadedRow(m_current).values;
     for (int c : m_deferredColumns)
         buffer[c] = deferredValue(c);
     m_buffer = buffer;
@@ -336,6 +390,7 @@ void TableModel::insertRow(bool atEnd) {
     emit beforeInsert();
     const int at = atEnd || m_current < 0 ? int(m_rows.size()) : m_current;
     Row r;
+    r.loaded = true;
     for (int i = 0; i < m_fields.size(); ++i)
         r.values << QVariant();
     m_changed.clear();
@@ -499,6 +554,7 @@ void TableModel::store() {
                     throw DbError(QStringLiteral("记录已被删除，无法保存修改。"));
             }
             m_rows[size_t(row)].values = m_buffer;
+            m_rows[size_t(row)].loaded = true;
             // A changed code is the row's key from now on.
             const int k = fieldIndex(m_keyField);
             reselectRow(row, k >= 0 && m_changed.contains(k) ? bindable(m_fields[k], m_buffer[k])
@@ -522,6 +578,7 @@ void TableModel::store() {
                                       QStringLiteral(")");
         write(sql, q, params);
         m_rows[size_t(row)].values = m_buffer;
+        m_rows[size_t(row)].loaded = true;
         if (const int k = fieldIndex(m_keyField); m_keyDeclared && k >= 0 && !m_buffer[k].isNull()) {
             reselectRow(row, bindable(m_fields[k], m_buffer[k]));
         } else if (m_keyDeclared) {
@@ -619,7 +676,7 @@ QVariant TableModel::value(const QString& field) const {
         return m_buffer[c];
     if (isDeferred(c))
         return deferredValue(c);
-    return m_rows[size_t(m_current)].values[c];
+    return loadedRow(m_current).values[c];
 }
 
 void TableModel::setValue(const QString& field, const QVariant& value) {
@@ -651,7 +708,7 @@ QVariant TableModel::rowValue(int row, const QString& field) const {
         return m_buffer[c];
     if (row == m_current && isDeferred(c))
         return deferredValue(c);
-    return m_rows[size_t(row)].values[c];
+    return loadedRow(row).values[c];
 }
 
 void TableModel::sortBy(const QString& field, bool descending) {
@@ -659,6 +716,8 @@ void TableModel::sortBy(const QString& field, bool descending) {
         post();
     const QVariant key = currentKey();
     const int c = fieldIndex(field);
+    if (c >= 0)
+        readAllRows();
     emit layoutAboutToBeChanged();
     if (c < 0) {
         std::stable_sort(m_rows.begin(), m_rows.end(),
@@ -697,6 +756,14 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return QVariant();
+    if (!m_rows[size_t(index.row())].loaded) {
+        // A page that cannot be read shows empty; the next look tries again.
+        try {
+            readPage(index.row());
+        } catch (const DbError&) {
+            return QVariant();
+        }
+    }
     const bool calculated = index.column() >= storedColumns();
     const bool buffered = index.row() == m_current && isEditing() && index.column() < m_buffer.size();
     const QVariant v = calculated ? m_calculated[index.column() - storedColumns()].second(*this, index.row())

@@ -13,8 +13,10 @@
 
 class DbConnection;
 
-// An editable model over a table or an updatable view, opened as a whole like
-// a dataset with a static cursor. It keeps a current row and the dataset
+// An editable model over a table or an updatable view, opened like a dataset
+// with a static cursor: opening reads the keys of every row that belongs to
+// it (so the count is exact at once), and the rows' values are read a page
+// at a time as they are first shown or asked for. It keeps a current row and the dataset
 // states browse, edit and insert: edit() and insert() start a change, post()
 // writes it with bound values, cancel() drops it. Moving to another row posts
 // a pending change first. Errors from the database propagate as DbError.
@@ -23,6 +25,8 @@ class DbConnection;
 // counter column named for a view (e.g. "xh" of v_zgqk, "流水号" of v_jsgzl),
 // which is then read-only. A table without a declared single-column key
 // cannot be opened.
+// Rows come in the order given by setOrderBy(), else in the order of their
+// keys.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -134,10 +138,20 @@ signals:
 
 private:
     struct Row {
-        QVariantList values;
+        QVariantList values; // empty until the row's page is read
         QVariant key;
+        bool loaded = false;
     };
+    // Rows read by one statement when a row not yet read is asked for.
+    static constexpr int kPageRows = 100;
     void load();
+    // The row with its values read (the page around it is read when not yet).
+    const Row& loadedRow(int row) const;
+    // Reads the values of the rows of the page holding `row` that are not yet
+    // read; throws DbError.
+    void readPage(int row) const;
+    // Reads the values of every row not yet read (a sort, say).
+    void readAllRows() const;
     // Writes the row being edited and returns to browse state.
     void store();
     void insertRow(bool atEnd);
@@ -151,7 +165,8 @@ private:
     QString withTitles(const QString& text) const;
     // Runs a write; a refusal names the fields by their titles.
     void write(const QString& sql, DbQuery& q, const SqlParams& params);
-    QString selectSql() const;
+    // The keys of the rows in their order.
+    QString keysSql() const;
     // The key column as it is written in statements.
     QString keyColumn() const;
     // The key condition of a change, with the write condition when set.
@@ -197,7 +212,8 @@ private:
     QList<QPair<QString, Calculation>> m_calculated;
     QStringList m_fields;
     QHash<int, QString> m_titles;
-    std::vector<Row> m_rows;
+    // The rows in their order; those not yet shown hold only their key.
+    mutable std::vector<Row> m_rows;
     QVariantList m_buffer;
     QSet<int> m_changed;
     int m_current = -1;
