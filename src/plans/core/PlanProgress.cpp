@@ -37,8 +37,8 @@ void PlanProgress::readPlan(const QString& id) const {
     QHash<QString, double> processSums, lineSums;
     try {
         DbQuery q(*m_connection);
-        OpenSql(QStringLiteral("select pmdm, gxdm, sum(sl) from jjgzl where jhdm = :id group by pmdm, gxdm"), q,
-                {{QStringLiteral(":id"), id}});
+        OpenSql(QStringLiteral("select pmdm, gxdm, sum(sl) from jjgzl where jhdm = :id group by pmdm, gxdm"),
+                q, {{QStringLiteral(":id"), id}});
         for (q.first(); !q.eof(); q.next()) {
             const QString line = key(id, q.asString(0));
             const double sum = q.asDouble(2);
