@@ -16,6 +16,7 @@
 #include "AppState.h"
 #include "BatchSelection.h"
 #include "BenchSupport.h"
+#include "DataGrid.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
@@ -33,7 +34,6 @@
 #include "TFormZgqkcx.h"
 #include "TFormZgqkwh.h"
 #include "TableModel.h"
-#include "DataGrid.h"
 #include "UiServices.h"
 #include "WidgetMessages.h"
 #include "WindowContext.h"
@@ -79,8 +79,8 @@ double bareMs(DbConnection& connection, const QString& sql, int rows) {
 // One set of books open as the program opens them.
 struct Books {
     Books(UiServices& services, const QString& folder)
-        : files(bench::readInstallation(folder)), dm(services.messages, files.password),
-          context{dm, state, services} {
+        : files(bench::readInstallation(folder)),
+          dm(services.messages, files.password), context{dm, state, services} {
         state.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
         state.operatorName = QStringLiteral("bench");
         dm.openDatabase(dm.ADOConnection1, files.accountFile);
@@ -115,8 +115,7 @@ private:
     BatchSelection m_selection;
 };
 
-template <typename W, typename... Args>
-std::function<std::unique_ptr<QWidget>(Books&)> window(Args... args) {
+template <typename W, typename... Args> std::function<std::unique_ptr<QWidget>(Books&)> window(Args... args) {
     return [args...](Books& books) -> std::unique_ptr<QWidget> {
         auto w = std::make_unique<W>(books.context, args...);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -211,7 +210,9 @@ int main(int argc, char** argv) {
             {"计时工作量修改",
              window<TFormJsgzlxg>(TFormJsgzlxg::Mode::All),
              {QStringLiteral("select * from v_jsgzl where 有效标志 = 1")}},
-            {"扣款加班修改", window<TFormKkjbxg>(), {QStringLiteral("select * from v_kkjb where 有效标志 = 1")}},
+            {"扣款加班修改",
+             window<TFormKkjbxg>(),
+             {QStringLiteral("select * from v_kkjb where 有效标志 = 1")}},
             {"当日计件工作量浏览",
              window<TFormJjgzldrll>(),
              {QStringLiteral("select * from v_jjgzl where 有效标志 = 1 and 录入日期 >= date('now')")}},
