@@ -266,6 +266,12 @@ const SchemaSteps& SchemaSteps::program() {
             // look-up per record).
             sql(QStringLiteral(
                 "CREATE INDEX jjgzl_pmdm_unpaid ON jjgzl (pmdm, yxbz, zgxh, gxdm, jhdm, sl, dj);\n")),
+            // 11: attendance records and fixed wages are edited in lists,
+            // which name a row by a declared key.
+            [](DbConnection& connection) {
+                for (const char* table : {"cqb", "gdgz"})
+                    addRowKey(QString::fromLatin1(table), QStringLiteral("xh"))(connection);
+            },
         });
     return steps;
 }
