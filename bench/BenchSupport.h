@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "IniFile.h"
 #include "Installation.h"
+#include "LocalZone.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace bench {
+
+// The benchmarks start as the program does.
+inline const bool kLocalZoneRead = (ReadLocalZoneOnce(), true);
 
 // The value after `name` on the command line, or `fallback`.
 inline QString argument(const QStringList& args, const QString& name, const QString& fallback) {

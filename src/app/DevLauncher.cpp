@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "FileDialogs.h"
 #include "Installation.h"
+#include "LocalZone.h"
 #include "ProgramWindows.h"
 #include "Shell.h"
 #include "TDataModule1.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    ReadLocalZoneOnce();
     ProgramApplication app(argc, argv);
     PrepareApplication(app);
     const QStringList args = app.arguments();

@@ -3,6 +3,7 @@
 #include "ApplicationSetup.h"
 #include "FileDialogs.h"
 #include "Helpers.h"
+#include "LocalZone.h"
 #include "ProgramFolder.h"
 #include "ProgramWindows.h"
 #include "Shell.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         std::printf("jjgz %s\n", qPrintable(ProgramVersion()));
         return 0;
     }
+    ReadLocalZoneOnce();
     ProgramApplication app(argc, argv);
     PrepareApplication(app);
 

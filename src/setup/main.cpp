@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LocalZone.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    ReadLocalZoneOnce();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

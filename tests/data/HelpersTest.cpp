@@ -1,5 +1,11 @@
 #include "Helpers.h"
+#include "LocalZone.h"
 #include "Money.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +60,29 @@ TEST(RepairCopyName, CutsAtTheFirstDot) {
 
 TEST(ProgramVersion, HasFourNumbers) {
     EXPECT_EQ(ProgramVersion().split(QLatin1Char('.')).size(), 4);
+}
+
+// The local zone is read once through TZ, which a user's own setting
+// overrides; local dates come out the same either way.
+TEST(LocalZoneTest, NamesTheZoneFileOnlyWhenTzIsUnset) {
+    const QByteArray saved = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const qint64 msecs = QDateTime(QDate(2024, 5, 6), QTime(8, 30)).toMSecsSinceEpoch();
+
+    qunsetenv("TZ");
+    ReadLocalZoneOnce();
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    }
+    EXPECT_EQ(QDateTime(QDate(2024, 5, 6), QTime(8, 30)).toMSecsSinceEpoch(), msecs);
+
+    qputenv("TZ", "UTC");
+    ReadLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("UTC"));
+
+    if (wasSet)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
