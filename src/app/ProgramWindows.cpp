@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "AccountWindows.h"
+#include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "MasterWindows.h"
 #include "PieceWorkWindows.h"
@@ -14,6 +15,7 @@ void registerProgramWindows(WindowCatalogue& catalogue) {
     registerPlanWindows(catalogue);
     registerEmployeeWindows(catalogue);
     registerTimeAndDeductionWindows(catalogue);
+    registerAttendanceWindows(catalogue);
     registerPieceWorkWindows(catalogue);
     registerWageWindows(catalogue);
 }

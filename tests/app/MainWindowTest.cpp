@@ -214,7 +214,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionBumen", "部门设置", Opens},
         {"ActionCzy", "操作员设置", Opens},
         {"ActionCompany", "公司信息", Opens},
-        {"ActionKqqklr", "考勤情况录入", NotYet},
+        {"ActionKqqklr", "考勤情况录入", Opens},
         {"ActionMakePlan", "制定生产计划", Opens},
         {"ActionPlan", "生产计划维护", Opens},
         {"ActionJjgzlr1", "计件工资录入(按采集表录入)", Opens},

@@ -33,5 +33,8 @@ struct GridColumn {
     int widthChars = 10;
     bool readOnly = false;
     bool hidden = false;
+    // A day, typed (2024-05-06, 20240506) or picked from a calendar, stored
+    // as that day at 00:00:00.
+    bool date = false;
     GridLookup lookup; // lookup.model null: no drop-down
 };

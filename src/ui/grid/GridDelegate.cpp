@@ -1,9 +1,11 @@
 #include "GridDelegate.h"
 
 #include "CharacterLimit.h"
+#include "DateText.h"
 #include "DbError.h"
 #include "ModelRoles.h"
 #include "NumberValidator.h"
+#include "OptionalDateEdit.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
@@ -201,6 +203,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const GridColumn* column = m_columnOf(index.column());
     if (column && column->readOnly)
         return nullptr;
+    if (column && column->date) {
+        auto* edit = new OptionalDateEdit(parent);
+        edit->setAutoFillBackground(true);
+        return edit;
+    }
     if (!column || !column->lookup.model) {
         // Numbers are typed as text and checked as typed: Qt's own editor for
         // a stored decimal is a spin box with two decimals, which would
@@ -250,6 +257,12 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* edit = qobject_cast<OptionalDateEdit*>(editor)) {
+        const QVariant v = index.data(ModelRoles::RawValue);
+        edit->setDate(v.metaType().id() == QMetaType::QDateTime ? v.toDate()
+                                                                : DateText::toDateTime(v.toString()).date());
+        return;
+    }
     if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
         const QString code = index.data(ModelRoles::RawValue).toString();
         const int codeColumn = combo->modelColumn();
@@ -273,6 +286,19 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     // Called from the view's event handling, where an exception must not go.
     try {
+        if (auto* edit = qobject_cast<OptionalDateEdit*>(editor)) {
+            // Read from the text as it stands: the box may not have taken it yet.
+            const QString text = edit->lineEdit()->text().trimmed();
+            const QDate day = OptionalDateEdit::parse(text);
+            if (!text.isEmpty() && !day.isValid()) {
+                emit editFailed(
+                    QStringLiteral("“%1”不是有效的日期，请按2024-05-06的格式录入或从日历中选择。").arg(text));
+                return;
+            }
+            model->setData(index, day.isValid() ? QVariant(QDateTime(day, QTime(0, 0))) : QVariant(),
+                           Qt::EditRole);
+            return;
+        }
         if (auto* combo = qobject_cast<LookupCombo*>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, raw(combo->model(), combo->currentIndex(), combo->modelColumn()),
