@@ -207,7 +207,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionCjdmwh", "加工车间设置", Opens},
         {"ActionCygxsz", "常用工序设置", Opens},
         {"ActionCpgxsz", "产品及其工序工价设置", Opens},
-        {"ActionGzxmsz", "工资项目设置", NotYet},
+        {"ActionGzxmsz", "工资项目设置", Opens},
         {"ActionBank", "银行信息设置", Opens},
         {"ActionGwgz", "岗位工种设置", Opens},
         {"ActionJG", "籍贯信息设置", Opens},

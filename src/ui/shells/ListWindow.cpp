@@ -169,6 +169,12 @@ bool ListWindow::postPendingRows() {
         TableModel* table = pane->tableModel();
         if (!table || !table->isEditing())
             continue;
+        if (m_closePolicy == ClosePolicy::AskThenPostOrDrop &&
+            (!table->isModified() ||
+             !m_services.messages.ask(QStringLiteral("数据已经发生了改变，保存吗?")))) {
+            table->cancel();
+            continue;
+        }
         // Said either way: a refused edit never vanishes unnoticed.
         if (runShowingErrors(m_services.messages, [table] { table->post(); }))
             continue;

@@ -64,6 +64,10 @@ public:
     enum class ClosePolicy {
         PostOrStay, // the window stays open with the refused edit
         PostOrDrop, // the refused edit is cancelled and the window closes
+        // A changed row is stored only when the user says so ("数据已经发生了
+        // 改变，保存吗?"); a refused or declined edit is dropped and the
+        // window closes.
+        AskThenPostOrDrop,
     };
 
     ListWindow(UiServices& services, const QString& title, QWidget* parent = nullptr);

@@ -31,6 +31,14 @@ std::optional<QDateTime> hireDate(DbConnection& connection, const QString& bh) {
 
 } // namespace
 
+QString SeniorityParameterRefusal(const QVariant& id, const QVariant& value) {
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (id.toLongLong() == 1 && (!ok || number <= 0))
+        return QStringLiteral("参数值必须大于0");
+    return QString();
+}
+
 std::optional<Money> GetWorkAgeSalary(DbConnection& connection, const QString& bh, const QDateTime& now) {
     DbQuery q(connection);
     qint64 values[2] = {0, 0};

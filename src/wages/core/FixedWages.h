@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class DbConnection;
@@ -29,6 +30,10 @@ inline const QString kLeaveDeduction = QStringLiteral("请假每月累计在规�
 inline const QString kAbsenceLimit = QStringLiteral("每月旷工达到一定次数，则扣发全勤工资，这个次数是：");
 inline const QString kLateLimit = QStringLiteral("每月迟到达到一定次数，则扣发全勤工资，这个次数是：");
 inline const QString kEarlyLimit = QStringLiteral("每月早退达到一定次数，则扣发全勤工资，这个次数是：");
+
+// Why a seniority parameter may not take `value` (empty when it may): the
+// step length, row 1, must be above 0, as the seniority wage divides by it.
+QString SeniorityParameterRefusal(const QVariant& id, const QVariant& value);
 
 // The seniority wage of employee `bh`: whole steps of months of service
 // times the amount per step (glgzjsbf rows 1 and 2). Empty when a parameter

@@ -2,6 +2,7 @@
 
 #include "TFormGzff.h"
 #include "TFormGzffys.h"
+#include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
 #include "WindowCatalogue.h"
 
@@ -25,6 +26,8 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                        return new TFormGzff(context, WageMonth::containing(QDate::currentDate()), parent);
                    },
                    QStringLiteral("计件类工资发放")});
+    catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,
+                   windowOf<TFormGzxmsz>(), QStringLiteral("固定工资项目设置")});
     catalogue.add(
         {QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
          [](WindowContext& context, QWidget* parent) -> QWidget* { return new TFormGzffys(context, parent); },

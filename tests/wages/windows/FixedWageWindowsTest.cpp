@@ -1,0 +1,62 @@
+#include "DbError.h"
+#include "MainClientArea.h"
+#include "MainWindowFixture.h"
+#include "RecordNavigator.h"
+#include "TFormGzxmsz.h"
+#include "TFormMain.h"
+#include "TableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+class FixedWageWindows : public MainWindowFixture {
+protected:
+    template <typename W> W* openFrom(const char* action) {
+        main->action(QString::fromLatin1(action))->trigger();
+        QApplication::processEvents();
+        return qobject_cast<W*>(main->clientArea()->subWindowList().last()->widget());
+    }
+    std::unique_ptr<TFormMain> main = makeWindow();
+};
+
+// The plus opens the parameters of the current predefined item; a step
+// length of 0 is refused where it is typed; closing with a changed item asks
+// before saving it.
+TEST_F(FixedWageWindows, ItemSettingsOpenParametersRefuseAZeroStepAndAskOnClosing) {
+    main->show();
+    auto* w = openFrom<TFormGzxmsz>("ActionGzxmsz");
+    ASSERT_NE(w, nullptr);
+    TableModel* predefined = w->predefinedItems();
+    for (int row = 0; row < predefined->recordCount(); ++row)
+        if (predefined->rowValue(row, QStringLiteral("dm")) == QStringLiteral("GL"))
+            predefined->setCurrentRow(row);
+    ASSERT_EQ(predefined->value(QStringLiteral("dm")).toString(), QStringLiteral("GL"));
+    QTest::mouseClick(w->plusButton(), Qt::LeftButton);
+    TableModel* seniority = w->seniorityParameters();
+    ASSERT_GE(seniority->recordCount(), 1);
+    seniority->setCurrentRow(0);
+    seniority->setValue(QStringLiteral("csz"), QStringLiteral("0"));
+    messages.clear();
+    EXPECT_THROW(seniority->post(), DbError);
+    EXPECT_NE(value(QStringLiteral("select csz from glgzjsbf where id = 1")).toInt(), 0);
+    seniority->cancel();
+
+    TableModel* own = w->ownItems();
+    own->setCurrentRow(0);
+    own->setValue(QStringLiteral("mc"), QStringLiteral("改过的名称"));
+    messages.scriptAnswer(false);
+    EXPECT_TRUE(w->close());
+    messages.verify();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from gzdmb where mc = '改过的名称'")).toInt(), 0);
+
+    w = openFrom<TFormGzxmsz>("ActionGzxmsz");
+    w->ownItems()->setCurrentRow(0);
+    w->ownItems()->setValue(QStringLiteral("mc"), QStringLiteral("改过的名称"));
+    messages.scriptAnswer(true);
+    EXPECT_TRUE(w->close());
+    messages.verify();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from gzdmb where mc = '改过的名称'")).toInt(), 1);
+}
