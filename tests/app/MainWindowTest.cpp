@@ -197,7 +197,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         State state;
     };
     const Case cases[] = {
-        {"ActionGzjsffdy", "工资计算方法定义", NotYet},
+        {"ActionGzjsffdy", "工资计算方法定义", Opens},
         {"ActionKlxg", "口令修改", Opens},
         {"ActionPermission", "权限管理", Opens},
         {"ActionBackupA", "数据备份", Opens},

@@ -2,6 +2,7 @@
 
 #include "TFormGzff.h"
 #include "TFormGzffys.h"
+#include "TFormGzjsbf.h"
 #include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
 #include "WindowCatalogue.h"
@@ -26,6 +27,8 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                        return new TFormGzff(context, WageMonth::containing(QDate::currentDate()), parent);
                    },
                    QStringLiteral("计件类工资发放")});
+    catalogue.add({QStringLiteral("TFormGzjsbf"), QStringLiteral("ActionGzjsffdy"), Presentation::Docked,
+                   windowOf<TFormGzjsbf>(), QStringLiteral("工资计算方法定义")});
     catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,
                    windowOf<TFormGzxmsz>(), QStringLiteral("固定工资项目设置")});
     catalogue.add(

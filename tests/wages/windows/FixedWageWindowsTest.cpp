@@ -2,6 +2,7 @@
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "RecordNavigator.h"
+#include "TFormGzjsbf.h"
 #include "TFormGzxmsz.h"
 #include "TFormMain.h"
 #include "TableModel.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,4 +61,22 @@ TEST_F(FixedWageWindows, ItemSettingsOpenParametersRefuseAZeroStepAndAskOnClosin
     EXPECT_TRUE(w->close());
     messages.verify();
     EXPECT_EQ(value(QStringLiteral("select count(*) from gzdmb where mc = '改过的名称'")).toInt(), 1);
+}
+
+TEST_F(FixedWageWindows, CalculationMethodsShowThreeTabsAndRefuseAZeroStep) {
+    main->show();
+    auto* w = openFrom<TFormGzjsbf>("ActionGzjsffdy");
+    ASSERT_NE(w, nullptr);
+    QStringList titles;
+    for (int i = 0; i < w->tabs()->count(); ++i)
+        titles << w->tabs()->tabText(i);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("工龄工资计算办法"), QStringLiteral("考勤工资计算办法"),
+                                   QStringLiteral("计件工资计算办法")}));
+    w->seniorityParameters()->setCurrentRow(0);
+    w->seniorityParameters()->setValue(QStringLiteral("csz"), QStringLiteral("-3"));
+    messages.scriptAnswer(true); // save? the refused step is dropped and the window closes
+    EXPECT_TRUE(w->close());
+    messages.verify();
+    EXPECT_EQ(value(QStringLiteral("select csz from glgzjsbf where id = 1")).toInt(), 12);
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("参数值必须大于0")));
 }
