@@ -235,7 +235,7 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionZglccl", "离职处理", Hidden},
         {"ActionGdgz", "职工固定工资维护", NotYet},
         {"ActionZggdgzwh", "职工固定工资维护", NotYet},
-        {"ActionPltzgdgz", "批量调整固定工资", NotYet},
+        {"ActionPltzgdgz", "批量调整固定工资", Opens},
         {"ActionGzffys", "计件类工资发放预算", Opens},
         {"ActionGzff", "工资发放", Opens},
         {"ActionGzbCx", "计件类工资表查询", NotYet},

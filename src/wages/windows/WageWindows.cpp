@@ -5,6 +5,7 @@
 #include "TFormGzjsbf.h"
 #include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
+#include "TFormPlgdgzwh.h"
 #include "WindowCatalogue.h"
 
 #include <QDate>
@@ -29,6 +30,8 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                    QStringLiteral("计件类工资发放")});
     catalogue.add({QStringLiteral("TFormGzjsbf"), QStringLiteral("ActionGzjsffdy"), Presentation::Docked,
                    windowOf<TFormGzjsbf>(), QStringLiteral("工资计算方法定义")});
+    catalogue.add({QStringLiteral("TFormPlgdgzwh"), QStringLiteral("ActionPltzgdgz"), Presentation::Docked,
+                   windowOf<TFormPlgdgzwh>(), QStringLiteral("固定工资批量维护")});
     catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,
                    windowOf<TFormGzxmsz>(), QStringLiteral("固定工资项目设置")});
     catalogue.add(

@@ -1,15 +1,20 @@
 #include "DbError.h"
+#include "EmployeeSelectionPanel.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "RecordNavigator.h"
 #include "TFormGzjsbf.h"
 #include "TFormGzxmsz.h"
 #include "TFormMain.h"
+#include "TFormPlgdgzwh.h"
 #include "TableModel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -79,4 +84,42 @@ TEST_F(FixedWageWindows, CalculationMethodsShowThreeTabsAndRefuseAZeroStep) {
     messages.verify();
     EXPECT_EQ(value(QStringLiteral("select csz from glgzjsbf where id = 1")).toInt(), 12);
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("参数值必须大于0")));
+}
+
+// Through the window's buttons: dividing by 0 is refused before anything
+// runs; "+" 100 on all employees gives the item to those lacking it and
+// raises everybody's amount, after the question.
+TEST_F(FixedWageWindows, BatchWindowAdjustsTheSelectedEmployees) {
+    exec(QStringLiteral("insert into gzdmb(dm, mc, kk, autocal) values('T1', '测试津贴', 0, 0)"));
+    const QString someone = value(QStringLiteral("select min(bh) from zgqk where zt = '在职'")).toString();
+    exec(QStringLiteral("insert into gdgz(zgbh, gzxmdm, je) values(:bh, 'T1', 50)"),
+         {{QStringLiteral(":bh"), someone}});
+    main->show();
+    auto* w = openFrom<TFormPlgdgzwh>("ActionPltzgdgz");
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->panel()->button(EmployeeSelectionPanel::SelectAll), Qt::LeftButton);
+    w->itemBox()->setCurrentIndex(w->itemBox()->findData(QStringLiteral("T1")));
+    EXPECT_EQ(w->itemName()->text(), QStringLiteral("测试津贴"));
+
+    w->operatorBox()->setCurrentText(QStringLiteral("/"));
+    w->amountBox()->setText(QStringLiteral("0"));
+    messages.clear();
+    QTest::mouseClick(w->okButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("除数不能够为零!")});
+
+    w->operatorBox()->setCurrentText(QStringLiteral("+"));
+    w->amountBox()->setText(QStringLiteral("100"));
+    messages.clear();
+    messages.scriptAnswer(true);
+    QTest::mouseClick(w->okButton(), Qt::LeftButton);
+    messages.verify();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("批量调整固定工资完成!"));
+    const int employed = value(QStringLiteral("select count(*) from zgqk where zt = '在职'")).toInt();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from gdgz where gzxmdm = 'T1'")).toInt(), employed);
+    EXPECT_EQ(value(QStringLiteral("select je from gdgz where gzxmdm = 'T1' and zgbh = :bh"),
+                    {{QStringLiteral(":bh"), someone}})
+                  .toDouble(),
+              150);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from gdgz where gzxmdm = 'T1' and je = 100")).toInt(),
+              employed - 1);
 }
