@@ -137,16 +137,17 @@ void TFormMain::markProvided(QAction* a) {
 // Every catalogued window with an action opens from it. The main window's own
 // functions and the hidden actions keep their effect.
 void TFormMain::provideCataloguedWindows(const WindowCatalogue& catalogue) {
-    for (const WindowEntry& entry : catalogue.entries()) {
-        QAction* a = action(entry.actionName);
-        if (a == nullptr || !a->isVisible() || isOwnAction(entry.actionName))
-            continue;
-        const bool known = m_openers.contains(entry.actionName);
-        m_openers.insert(entry.actionName, entry);
-        markProvided(a);
-        if (!known)
-            connect(a, &QAction::triggered, this, [this, name = entry.actionName] { openWindow(name); });
-    }
+    for (const WindowEntry& entry : catalogue.entries())
+        for (const QString& actionName : entry.actions()) {
+            QAction* a = action(actionName);
+            if (a == nullptr || !a->isVisible() || isOwnAction(actionName))
+                continue;
+            const bool known = m_openers.contains(actionName);
+            m_openers.insert(actionName, entry);
+            markProvided(a);
+            if (!known)
+                connect(a, &QAction::triggered, this, [this, actionName] { openWindow(actionName); });
+        }
 }
 
 bool TFormMain::isOwnAction(const QString& actionName) {

@@ -58,7 +58,7 @@ const WindowEntry* WindowCatalogue::forAction(const QString& actionName) const {
     if (actionName.isEmpty())
         return nullptr;
     for (const WindowEntry& e : m_entries)
-        if (e.actionName == actionName)
+        if (e.actions().contains(actionName))
             return &e;
     return nullptr;
 }

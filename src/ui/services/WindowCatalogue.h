@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <concepts>
 #include <functional>
 #include <type_traits>
@@ -70,6 +71,13 @@ struct WindowEntry {
     Presentation presentation = Presentation::Docked;
     Factory factory;
     QString title = QString();
+    // Further actions that open the same window (two menu items of one
+    // caption, say).
+    QStringList moreActions = {};
+
+    QStringList actions() const {
+        return actionName.isEmpty() ? moreActions : QStringList{actionName} + moreActions;
+    }
 };
 
 // Every window of the program. Each subsystem library adds its own through

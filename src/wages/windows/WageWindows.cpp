@@ -6,6 +6,7 @@
 #include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
 #include "TFormPlgdgzwh.h"
+#include "TFormZggzwh.h"
 #include "WindowCatalogue.h"
 
 #include <QDate>
@@ -30,6 +31,13 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                    QStringLiteral("计件类工资发放")});
     catalogue.add({QStringLiteral("TFormGzjsbf"), QStringLiteral("ActionGzjsffdy"), Presentation::Docked,
                    windowOf<TFormGzjsbf>(), QStringLiteral("工资计算方法定义")});
+    // Both actions of the caption "职工固定工资维护" open it.
+    catalogue.add({QStringLiteral("TFormZggzwh"),
+                   QStringLiteral("ActionZggdgzwh"),
+                   Presentation::Docked,
+                   windowOf<TFormZggzwh>(),
+                   QStringLiteral("在职职工固定工资维护"),
+                   {QStringLiteral("ActionGdgz")}});
     catalogue.add({QStringLiteral("TFormPlgdgzwh"), QStringLiteral("ActionPltzgdgz"), Presentation::Docked,
                    windowOf<TFormPlgdgzwh>(), QStringLiteral("固定工资批量维护")});
     catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,

@@ -1,5 +1,8 @@
+#include "DataGrid.h"
 #include "DbError.h"
 #include "EmployeeSelectionPanel.h"
+#include "FixedWages.h"
+#include "ListPane.h"
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "RecordNavigator.h"
@@ -7,6 +10,7 @@
 #include "TFormGzxmsz.h"
 #include "TFormMain.h"
 #include "TFormPlgdgzwh.h"
+#include "TFormZggzwh.h"
 #include "TableModel.h"
 
 #include <QAction>
@@ -122,4 +126,41 @@ TEST_F(FixedWageWindows, BatchWindowAdjustsTheSelectedEmployees) {
               150);
     EXPECT_EQ(value(QStringLiteral("select count(*) from gdgz where gzxmdm = 'T1' and je = 100")).toInt(),
               employed - 1);
+}
+
+// The employee's items with what each counts for, the total under them, and
+// a new item (the look-up never offers the piece-class columns).
+TEST_F(FixedWageWindows, EmployeeFixedWagesShowComputedAmountsAndTheTotal) {
+    main->show();
+    auto* w = openFrom<TFormZggzwh>("ActionZggdgzwh");
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->employees()->recordCount(), 1);
+    const QString bh = w->shownValue(QStringLiteral("职工编号"));
+    EXPECT_EQ(bh, w->employees()->value(QStringLiteral("职工编号")).toString());
+    const Money total = FixedWages::CalSalary(dm.ADOConnection1, bh, QDateTime::currentDateTime());
+    DataGrid* grid = w->wagePane()->grid();
+    EXPECT_EQ(grid->footerText(QStringLiteral("jsje")), total.toString(2));
+
+    QStringList offered;
+    const GridLookup& lookup = grid->columns().at(0).lookup;
+    for (int r = 0; r < lookup.model->rowCount(); ++r)
+        offered << lookup.model->index(r, 0).data().toString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("J00")) || offered.contains(QStringLiteral("J01")) ||
+                 offered.contains(QStringLiteral("J02")));
+
+    exec(QStringLiteral("insert into gzdmb(dm, mc, kk, autocal) values('T2', '测试扣款', 1, 0)"));
+    w->close();
+    w = openFrom<TFormZggzwh>("ActionZggdgzwh");
+    TableModel* wages = w->wages();
+    wages->append();
+    wages->setValue(QStringLiteral("gzxmdm"), QStringLiteral("T2"));
+    wages->setValue(QStringLiteral("je"), QStringLiteral("200"));
+    EXPECT_EQ(wages->value(QStringLiteral("jsje")).toDouble(), -200);
+    wages->post();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from gdgz where zgbh = :bh and gzxmdm = 'T2'"),
+                    {{QStringLiteral(":bh"), bh}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(w->wagePane()->grid()->footerText(QStringLiteral("jsje")),
+              (total - Money::fromDouble(200)).toString(2));
 }
