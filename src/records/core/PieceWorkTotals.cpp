@@ -2,8 +2,8 @@
 
 QString pieceWorkTotalsSource() {
     return QStringLiteral(
-        "select (select z.bh from zgqk as z where z.xh = r.zgxh) as 职工编号, "
-        "(select z.xm from zgqk as z where z.xh = r.zgxh) as 姓名, "
+        "select z.bh as 职工编号, "
+        "z.xm as 姓名, "
         "r.cjdm as 车间代码, "
         "(select c.mc from chejian as c where c.dm = r.cjdm) as 车间名称, "
         "r.jhdm as 生产计划代码, "
@@ -23,5 +23,5 @@ QString pieceWorkTotalsSource() {
         "r.lrrq as 录入日期, "
         "r.xh as 流水号, "
         "r.zgxh as zgxh "
-        "from jjgzl as r");
+        "from jjgzl as r left join zgqk as z on z.xh = r.zgxh");
 }
