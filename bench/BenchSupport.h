@@ -3,6 +3,8 @@
 // What the benchmarks share: command-line values, timings and memory.
 
 #include "AppState.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
 #include "IniFile.h"
 #include "Installation.h"
 #include "LocalZone.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +54,31 @@ inline double best(int runs, const std::function<void()>& step) {
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A bare read of `sql`: its first `rows` rows (all with -1), every value of
+// them, in milliseconds.
+inline double readRowsMs(DbConnection& connection, const QString& sql, int rows) {
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int columns = q.record().count();
+    for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r)
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The columns of v_zgqk but the photo, as the employee maintenance list
+// shows them.
+inline QString employeesWithoutPhoto(DbConnection& connection) {
+    QStringList columns;
+    for (const DbConnection::DeclaredColumn& c : connection.declaredColumns(QStringLiteral("v_zgqk")))
+        if (c.name != QStringLiteral("照片"))
+            columns << QuoteIdentifier(c.name);
+    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from v_zgqk");
 }
 
 // Resident memory of this process in kB.

@@ -114,31 +114,6 @@ void addPhotos(DbConnection& account) {
     std::printf("photos: %.1f KB on average\n", double(total) / numbers.size() / 1024.0);
 }
 
-double bareMs(DbConnection& connection, const QString& sql, int rows) {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    q.exec(sql);
-    int columns = -1;
-    for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r) {
-        if (columns < 0)
-            columns = q.record().count();
-        for (int c = 0; c < columns; ++c)
-            q.value(c);
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// The columns of v_zgqk but the photo.
-QString listWithoutPhoto(DbConnection& connection) {
-    QStringList columns;
-    for (const DbConnection::DeclaredColumn& c : connection.declaredColumns(QStringLiteral("v_zgqk")))
-        if (c.name != QStringLiteral("照片"))
-            columns << QuoteIdentifier(c.name);
-    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from v_zgqk");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +145,7 @@ int main(int argc, char** argv) {
         const QString bareSelection = QStringLiteral("select bh,xm,cjdm from zgqk");
         std::vector<double> ratios, panelRatios;
         for (int run = 1; run <= 9; ++run) {
-            const double bare = bareMs(dm.ADOConnection1, bareSelection, -1);
+            const double bare = bench::readRowsMs(dm.ADOConnection1, bareSelection, -1);
             QElapsedTimer timer;
             timer.start();
             int selected = 0;
@@ -213,12 +188,12 @@ int main(int argc, char** argv) {
                     median(ratios), median(panelRatios));
 
         // 2. The maintenance window.
-        const QString bareList = listWithoutPhoto(dm.ADOConnection1);
+        const QString bareList = bench::employeesWithoutPhoto(dm.ADOConnection1);
         std::vector<double> windowRatios, dataRatios;
         long memory = 0;
         for (int run = 1; run <= 9; ++run) {
-            const double bare = bareMs(dm.ADOConnection1, bareList, 100);
-            const double bareAll = bareMs(dm.ADOConnection1, bareList, -1);
+            const double bare = bench::readRowsMs(dm.ADOConnection1, bareList, 100);
+            const double bareAll = bench::readRowsMs(dm.ADOConnection1, bareList, -1);
             // The window's list alone: every employee without the photos.
             QElapsedTimer reading;
             reading.start();

@@ -61,21 +61,6 @@ struct Bare {
     int rows;
 };
 
-// Reads the first `rows` rows of `sql` (all with -1), every value of them.
-double bareMs(DbConnection& connection, const QString& sql, int rows) {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw DbError(QStringLiteral("bare read failed: ") + sql);
-    const int columns = q.record().count();
-    for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r)
-        for (int c = 0; c < columns; ++c)
-            q.value(c);
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // One set of books open as the program opens them.
 struct Books {
     Books(UiServices& services, const QString& folder)
@@ -135,15 +120,6 @@ double openMs(Books& books, const Window& spec) {
     return ms;
 }
 
-// The columns of v_zgqk but the photo, as the maintenance list shows them.
-QString employeesWithoutPhoto(DbConnection& connection) {
-    QStringList columns;
-    for (const DbConnection::DeclaredColumn& c : connection.declaredColumns(QStringLiteral("v_zgqk")))
-        if (c.name != QStringLiteral("照片"))
-            columns << QuoteIdentifier(c.name);
-    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from v_zgqk");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +166,9 @@ int main(int argc, char** argv) {
                            "order by rq desc limit %1) group by jhdm, pmdm, gxdm")
                 .arg(plansShown);
         const std::vector<Window> windows{
-            {"职工基本信息维护", window<TFormZgqkwh>(), {employeesWithoutPhoto(large.dm.ADOConnection1)}},
+            {"职工基本信息维护",
+             window<TFormZgqkwh>(),
+             {bench::employeesWithoutPhoto(large.dm.ADOConnection1)}},
             {"职工信息查询", window<TFormZgqkcx>(), {QStringLiteral("select * from zgqk")}},
             {"职工选择（批量窗口）",
              [](Books& books) { return std::unique_ptr<QWidget>(new SelectionHost(books)); },
@@ -230,7 +208,7 @@ int main(int argc, char** argv) {
             for (int run = 0; run < runs; ++run) {
                 double bare = 0;
                 for (const Bare& b : spec.bare)
-                    bare += bareMs(large.dm.ADOConnection1, b.sql, b.rows);
+                    bare += bench::readRowsMs(large.dm.ADOConnection1, b.sql, b.rows);
                 const double l = openMs(large, spec);
                 const double m = openMs(small, spec);
                 const double e = openMs(empty, spec);

@@ -40,18 +40,6 @@ using bench::residentKb;
 
 const QString kSql = QStringLiteral("select * from v_jjgzl");
 
-double bareQueryMs(DbConnection& connection) {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    q.exec(kSql);
-    for (int rows = 0; rows < 100 && q.next(); ++rows)
-        for (int c = 0; c < q.record().count(); ++c)
-            q.value(c);
-    return timer.nsecsElapsed() / 1e6;
-}
-
 struct Opening {
     double dataMs = 0;  // query run, its first page fetched and the footer figures read
     double totalMs = 0; // window built, shown and its first screen painted
@@ -153,7 +141,7 @@ int main(int argc, char** argv) {
         const int openings = 8 + qEnvironmentVariableIntValue("BENCH_EXTRA_OPENINGS");
         std::vector<double> bares, ratios;
         for (int run = 1; run <= openings; ++run) {
-            const double bare = bareQueryMs(dm.ADOConnection1);
+            const double bare = bench::readRowsMs(dm.ADOConnection1, kSql, 100);
             const Opening o = openListWindow(dm, services, false);
             std::printf(
                 "opening %d: bare query, first 100 rows %6.2f ms; list window %6.2f ms to the first screen "

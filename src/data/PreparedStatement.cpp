@@ -35,6 +35,7 @@ void PreparedStatement::run(const SqlParams& params) {
 void PreparedStatement::exec(const SqlParams& params) {
     run(params);
     m_rowsAffected = m_query.numRowsAffected();
+    m_lastInsertId = m_query.lastInsertId().toLongLong();
     m_query.finish();
 }
 

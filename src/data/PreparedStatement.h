@@ -23,6 +23,8 @@ public:
     // The first column of the first row (null when there is no row).
     QVariant scalar(const SqlParams& params);
     int rowsAffected() const { return m_rowsAffected; }
+    // The counter value given to the row the last exec() inserted.
+    qint64 lastInsertId() const { return m_lastInsertId; }
 
 private:
     void run(const SqlParams& params);
@@ -31,4 +33,5 @@ private:
     QString m_sql;
     QSqlQuery m_query;
     int m_rowsAffected = 0;
+    qint64 m_lastInsertId = 0;
 };

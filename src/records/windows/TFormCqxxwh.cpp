@@ -2,10 +2,10 @@
 
 #include "AttendanceRecord.h"
 #include "DataGrid.h"
-#include "DbQuery.h"
 #include "ListPane.h"
 #include "MemTable.h"
 #include "Messages.h"
+#include "ModelRoles.h"
 #include "QueryModel.h"
 #include "RecordNavigator.h"
 #include "ShowErrors.h"
@@ -109,11 +109,10 @@ void TFormCqxxwh::readNames() {
         m_employees->open(QStringLiteral("select bh, xm, xb, cjdm, zt, sfzh, gzsj, yddh, gddh, jtzz, bz "
                                          "from zgqk order by bh"));
         m_employees->fetchAll();
-        DbQuery q(m_context.dm.ADOConnection1);
-        OpenSql(QStringLiteral("select bh, xm from zgqk"), q);
         m_names.clear();
-        for (q.first(); !q.eof(); q.next())
-            m_names.insert(q.asString(0), q.asString(1));
+        for (int row = 0; row < m_employees->rowCount(); ++row)
+            m_names.insert(m_employees->index(row, 0).data(ModelRoles::RawValue).toString(),
+                           m_employees->index(row, 1).data(ModelRoles::RawValue).toString());
     });
 }
 
@@ -130,6 +129,5 @@ void TFormCqxxwh::switchView() {
     records->setWhere(history ? QStringLiteral("pc is not null") : QStringLiteral("pc is null"));
     records->setReadOnly(history);
     grid()->setReadOnly(history);
-    navigator()->setEnabled(true);
     open();
 }

@@ -75,9 +75,7 @@ void FixedWageBatch::run(const QList<Employee>& employees, const QString& dm, Op
             QList<QPair<qint64, Money>> own = rows.value(employee.bh);
             if (own.isEmpty()) {
                 insert.exec({{QStringLiteral(":zgbh"), employee.bh}, {QStringLiteral(":dm"), dm}});
-                DbQuery last(m_connection);
-                OpenSql(QStringLiteral("select max(xh) from gdgz"), last);
-                own.append({last.asInt(0), Money()});
+                own.append({insert.lastInsertId(), Money()});
             }
             if (found->computed)
                 continue;

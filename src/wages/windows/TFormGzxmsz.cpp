@@ -7,7 +7,7 @@
 #include "TDataModule1.h"
 #include "TableModel.h"
 #include "WindowContext.h"
-#include "YesNoList.h"
+#include "YesNoColumn.h"
 
 #include <QToolButton>
 

@@ -157,12 +157,9 @@ void TFormZggzwh::showEmployee() {
     if (!any)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QVariant hired = m_employees->value(QStringLiteral("聘用时间"));
-    const QDateTime hiredAt =
-        hired.toDateTime().isValid() ? hired.toDateTime() : QDateTime(hired.toDate(), QTime(0, 0));
-    m_fields.value(kMonths)->setText(hired.isNull() || hired.toString().isEmpty()
-                                         ? QString()
-                                         : QString::number(WorkAgeMonths(hiredAt, now)));
+    const QDateTime hired = DateText::toDateTime(m_employees->value(QStringLiteral("聘用时间")).toString());
+    m_fields.value(kMonths)->setText(hired.isValid() ? QString::number(WorkAgeMonths(hired, now))
+                                                     : QString());
     try {
         m_seniority = FixedWages::GetWorkAgeSalary(
             m_context.dm.ADOConnection1, m_employees->value(QStringLiteral("职工编号")).toString(), now);

@@ -1,4 +1,4 @@
-#include "YesNoList.h"
+#include "YesNoColumn.h"
 
 #include "MemTable.h"
 
