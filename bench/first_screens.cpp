@@ -67,9 +67,14 @@ struct Books {
         : files(bench::readInstallation(folder)),
           dm(services.messages, files.password), context{dm, state, services} {
         state.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
-        state.operatorName = QStringLiteral("bench");
         dm.openDatabase(dm.ADOConnection1, files.accountFile);
         dm.openDatabase(dm.ADOConnection2, QDir(folder).filePath(QStringLiteral("db.mdb")));
+        // The clerk who keyed the records: the change windows list only
+        // their own.
+        QSqlQuery q(dm.ADOConnection1.database());
+        q.exec(QStringLiteral("select max(czr) from jsgzl"));
+        state.operatorName =
+            q.next() && !q.value(0).isNull() ? q.value(0).toString() : QStringLiteral("bench");
     }
     bench::InstallationFiles files;
     TDataModule1 dm;
@@ -187,10 +192,12 @@ int main(int argc, char** argv) {
               QStringLiteral("select * from workplan where id = ") + firstPlan}},
             {"计时工作量修改",
              window<TFormJsgzlxg>(TFormJsgzlxg::Mode::All),
-             {QStringLiteral("select * from v_jsgzl where 有效标志 = 1")}},
+             {QStringLiteral(
+                 "select * from v_jsgzl where 有效标志 = 1 and 操作人 = (select max(czr) from jsgzl)")}},
             {"扣款加班修改",
              window<TFormKkjbxg>(),
-             {QStringLiteral("select * from v_kkjb where 有效标志 = 1")}},
+             {QStringLiteral(
+                 "select * from v_kkjb where 有效标志 = 1 and 操作人 = (select max(czr) from jsgzl)")}},
             {"当日计件工作量浏览",
              window<TFormJjgzldrll>(),
              {QStringLiteral("select * from v_jjgzl where 有效标志 = 1 and 录入日期 >= date('now')")}},

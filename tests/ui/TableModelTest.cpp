@@ -211,6 +211,55 @@ TEST_F(TableModelTest, ReadsTheRowsValuesAPageAtATime) {
     EXPECT_EQ(model.value(QStringLiteral("czr")).toString(), QStringLiteral("王五"));
 }
 
+TEST_F(TableModelTest, ListsKeysAsTheViewScrollsAndAllOfThemBeforeAChange) {
+    addSampleData();
+    DbQuery q(db);
+    Transaction t(db);
+    for (int i = 1; i <= 1200; ++i)
+        ExecSql(QStringLiteral("insert into jsgzl(zgxh, gzrq, gzsj) values(1, '2024-05-06', :h)"), q,
+                {{QStringLiteral(":h"), i}});
+    t.commit();
+    const auto keyOfHours = [&](int h) {
+        return scalar("select xh from jsgzl where gzsj = :h", {{QStringLiteral(":h"), h}});
+    };
+    TableModel model(db);
+    model.setTable(QStringLiteral("jsgzl"));
+    model.setWhere(QStringLiteral("gzsj > :min"), {{QStringLiteral(":min"), 0}});
+    model.setOrderBy(QStringLiteral("gzsj desc"));
+    model.open();
+    EXPECT_LT(model.recordCount(), 1200);
+    ASSERT_TRUE(model.canFetchMore({}));
+    const int listed = model.recordCount();
+    model.fetchMore({});
+    EXPECT_GT(model.recordCount(), listed);
+    EXPECT_EQ(model.rowValue(listed, QStringLiteral("gzsj")).toInt(), 1200 - listed);
+
+    // A search by key lists on until it finds the row; a refresh keeps it.
+    const int row = model.rowOfKey(keyOfHours(3));
+    ASSERT_EQ(row, 1197);
+    model.setCurrentRow(row);
+    model.refresh();
+    EXPECT_EQ(model.currentRow(), 1197);
+    EXPECT_EQ(model.value(QStringLiteral("gzsj")).toInt(), 3);
+
+    // A delete lists every row first, so none is skipped or listed twice.
+    TableModel other(db);
+    other.setTable(QStringLiteral("jsgzl"));
+    other.setWhere(QStringLiteral("gzsj > :min"), {{QStringLiteral(":min"), 0}});
+    other.setOrderBy(QStringLiteral("gzsj desc"));
+    other.open();
+    other.setCurrentRow(5);
+    other.deleteCurrent();
+    EXPECT_FALSE(other.canFetchMore({}));
+    ASSERT_EQ(other.recordCount(), 1199);
+    QSet<int> hours;
+    for (int i = 0; i < other.recordCount(); ++i)
+        hours.insert(other.rowValue(i, QStringLiteral("gzsj")).toInt());
+    EXPECT_EQ(hours.size(), 1199);
+    EXPECT_FALSE(hours.contains(1195));
+    EXPECT_EQ(other.rowOfKey(-5), -1);
+}
+
 TEST_F(TableModelTest, QueryModelFetchesInPages) {
     exec("insert into chejian(dm, mc) values('01', 'x')");
     exec("insert into zgqk(bh, xm, cjdm) values('0001', '张三', '01')");

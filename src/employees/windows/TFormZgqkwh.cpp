@@ -306,11 +306,8 @@ void TFormZgqkwh::reopen() {
 }
 
 void TFormZgqkwh::goToEmployee(const QVariant& xh) {
-    for (int row = 0; row < m_employees->recordCount(); ++row)
-        if (m_employees->rowKey(row) == xh) {
-            m_employees->setCurrentRow(row);
-            return;
-        }
+    if (const int row = m_employees->rowOfKey(xh); row >= 0)
+        m_employees->setCurrentRow(row);
 }
 
 void TFormZgqkwh::showPhoto() {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -165,6 +167,58 @@ QString TableModel::keysSql() const {
     return sql;
 }
 
+std::vector<TableModel::Row> TableModel::readKeys(int skip, int count) {
+    SqlParams params = m_whereParams;
+    if (!m_masterField.isEmpty())
+        params.append({kMasterParam, m_masterValue});
+    const int limit = count < 0 ? std::numeric_limits<int>::max() : count;
+    params.append({QStringLiteral(":__rows"), limit});
+    params.append({QStringLiteral(":__skip"), skip});
+    DbQuery q(m_connection);
+    OpenSql(keysSql() + QStringLiteral(" limit :__rows offset :__skip"), q, params);
+    std::vector<Row> rows(size_t(q.recordCount()));
+    for (size_t i = 0; !q.eof(); q.next(), ++i)
+        rows[i].key = q.value(0);
+    m_keysComplete = int(rows.size()) < limit;
+    return rows;
+}
+
+void TableModel::appendKeys(int count) {
+    if (m_keysComplete || !isOpen())
+        return;
+    std::vector<Row> more = readKeys(int(m_rows.size()), count);
+    if (more.empty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    endInsertRows();
+}
+
+void TableModel::fetchAllKeys() {
+    appendKeys(-1);
+}
+
+int TableModel::rowOfKey(const QVariant& key) {
+    for (int from = 0;;) {
+        for (int i = from; i < int(m_rows.size()); ++i)
+            if (m_rows[size_t(i)].key == key)
+                return i;
+        if (m_keysComplete)
+            return -1;
+        from = int(m_rows.size());
+        appendKeys(kKeyRows * 8);
+    }
+}
+
+bool TableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && isOpen() && !m_keysComplete;
+}
+
+void TableModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid())
+        appendKeys(kKeyRows);
+}
+
 const TableModel::Row& TableModel::loadedRow(int row) const {
     if (!m_rows[size_t(row)].loaded)
         readPage(row);
@@ -239,9 +293,6 @@ void TableModel::load() {
         m_selectList = list.join(QStringLiteral(", "));
     }
     m_deferredKey = QVariant();
-    SqlParams params = m_whereParams;
-    if (!m_masterField.isEmpty())
-        params.append({kMasterParam, m_masterValue});
     // The columns from a statement that reads no row, the rows as keys only.
     DbQuery columns(m_connection);
     OpenSql(QStringLiteral("select ") + keyColumn() + QStringLiteral(" as ") + kKeyAlias +
@@ -252,11 +303,7 @@ void TableModel::load() {
     fields.removeFirst();
     for (const auto& [name, calculation] : m_calculated)
         fields << name;
-    DbQuery q(m_connection);
-    OpenSql(keysSql(), q, params);
-    std::vector<Row> rows(size_t(q.recordCount()));
-    for (size_t i = 0; !q.eof(); q.next(), ++i)
-        rows[i].key = q.value(0);
+    std::vector<Row> rows = readKeys(0, kKeyRows);
     QHash<QString, NumberKind> kinds;
     QHash<QString, int> maxLengths;
     for (const DbConnection::DeclaredColumn& column : declared) {
@@ -322,12 +369,7 @@ void TableModel::refresh() {
     const int oldRow = m_current;
     load();
     setState(State::Browse);
-    m_current = -1;
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (m_rows[size_t(i)].key == key) {
-            m_current = i;
-            break;
-        }
+    m_current = key.isNull() ? -1 : rowOfKey(key);
     if (m_current < 0 && !m_rows.empty())
         m_current = std::clamp(oldRow, 0, int(m_rows.size()) - 1);
     emit currentRowChanged(m_current);
@@ -365,6 +407,7 @@ void TableModel::edit() {
         return;
     if (m_current < 0)
         return insert();
+    fetchAllKeys();
     emit beforeEdit();
     QVariantList buffer = loadedRow(m_current).values;
     for (int c : m_deferredColumns)
@@ -387,6 +430,7 @@ void TableModel::insertRow(bool atEnd) {
         throw DbError(QStringLiteral("数据集不能修改"));
     if (isEditing())
         post();
+    fetchAllKeys();
     emit beforeInsert();
     const int at = atEnd || m_current < 0 ? int(m_rows.size()) : m_current;
     Row r;
@@ -649,6 +693,7 @@ void TableModel::deleteCurrent() {
         return;
     if (m_state == State::Edit)
         cancel();
+    fetchAllKeys();
     DbQuery q(m_connection);
     checkWriteCondition(m_rows[size_t(m_current)].key);
     ExecSql(QStringLiteral("delete from ") + QuoteIdentifier(m_table) + QStringLiteral(" where ") +
@@ -716,6 +761,7 @@ void TableModel::sortBy(const QString& field, bool descending) {
         post();
     const QVariant key = currentKey();
     const int c = fieldIndex(field);
+    fetchAllKeys();
     if (c >= 0)
         readAllRows();
     emit layoutAboutToBeChanged();

@@ -14,9 +14,11 @@
 class DbConnection;
 
 // An editable model over a table or an updatable view, opened like a dataset
-// with a static cursor: opening reads the keys of every row that belongs to
-// it (so the count is exact at once), and the rows' values are read a page
-// at a time as they are first shown or asked for. It keeps a current row and the dataset
+// with a static cursor: opening reads the keys of the first rows that belong
+// to it, further keys are read as the view scrolls on (fetchMore) or before
+// anything that needs the whole list (a change, a sort, a search by key), and
+// the rows' values are read a page at a time as they are first shown or
+// asked for. It keeps a current row and the dataset
 // states browse, edit and insert: edit() and insert() start a change, post()
 // writes it with bound values, cancel() drops it. Moving to another row posts
 // a pending change first. Errors from the database propagate as DbError.
@@ -84,7 +86,13 @@ public:
     // throws, the current row stays.
     void setCurrentRow(int row);
     void setBeforeMove(std::function<void()> hook) { m_beforeMove = std::move(hook); }
+    // The rows listed so far: exact once every key is read (fetchAllKeys()).
     int recordCount() const { return int(m_rows.size()); }
+    // Reads the keys of every row not yet listed.
+    void fetchAllKeys();
+    // The row holding `key`, listing further rows until it is found; -1 when
+    // no row has it.
+    int rowOfKey(const QVariant& key);
 
     void edit();
     // A new row before the current one (at the end when there is none).
@@ -112,6 +120,8 @@ public:
     void sortBy(const QString& field, bool descending);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -144,6 +154,8 @@ private:
     };
     // Rows read by one statement when a row not yet read is asked for.
     static constexpr int kPageRows = 100;
+    // Keys listed at opening and by each fetchMore().
+    static constexpr int kKeyRows = 500;
     void load();
     // The row with its values read (the page around it is read when not yet).
     const Row& loadedRow(int row) const;
@@ -167,6 +179,12 @@ private:
     void write(const QString& sql, DbQuery& q, const SqlParams& params);
     // The keys of the rows in their order.
     QString keysSql() const;
+    // At most `count` keys (all the rest with a negative count) from the
+    // `skip`th on, as rows not yet read; sets m_keysComplete when the list
+    // ends. Throws DbError.
+    std::vector<Row> readKeys(int skip, int count);
+    // Lists further rows at the end.
+    void appendKeys(int count);
     // The key column as it is written in statements.
     QString keyColumn() const;
     // The key condition of a change, with the write condition when set.
@@ -223,4 +241,7 @@ private:
     // The key is the table's declared one (found when the rows are read), not
     // a view's counter named by the caller.
     bool m_keyDeclared = true;
+    // Every key of the list is read. A change, insert or delete reads them
+    // all first, so that the rows listed later never shift under a change.
+    bool m_keysComplete = true;
 };
