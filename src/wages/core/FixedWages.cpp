@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "TZg.h"
+#include "WageMonth.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ QString SeniorityParameterRefusal(const QVariant& id, const QVariant& value) {
     return QString();
 }
 
-std::optional<Money> GetWorkAgeSalary(DbConnection& connection, const QString& bh, const QDateTime& now) {
+std::optional<SeniorityParameters> ReadSeniorityParameters(DbConnection& connection) {
     DbQuery q(connection);
     qint64 values[2] = {0, 0};
     for (int id = 1; id <= 2; ++id) {
@@ -48,73 +49,84 @@ std::optional<Money> GetWorkAgeSalary(DbConnection& connection, const QString& b
             return std::nullopt;
         values[id - 1] = q.asInt(0);
     }
-    const qint64 monthsPerStep = values[0];
-    if (monthsPerStep <= 0)
-        throw DbError(QStringLiteral("工龄工资参数“每档月数”（工资计算方法定义中工龄工资计算办法的第1个参数）"
-                                     "必须大于0，现在是%1，请先改正。")
-                          .arg(monthsPerStep));
-    // An employee without a hire date, or not found, has no months of service.
-    const std::optional<QDateTime> hired = hireDate(connection, bh);
-    const int months = hired ? WorkAgeMonths(*hired, now) : 0;
-    return Money::fromUnits(months / monthsPerStep * values[1] * Money::kScale);
+    return SeniorityParameters{values[0], values[1]};
 }
 
-Money GetKqGz(DbConnection& connection, const QString& bh, const QString& ny, const QDateTime& now) {
-    const QDate first = ny.size() == 6 ? QDate(ny.left(4).toInt(), ny.mid(4, 2).toInt(), 1) : QDate();
-    if (!first.isValid())
-        throw DbError(QStringLiteral("年月错误!!"));
+Money SeniorityWage(const SeniorityParameters& parameters, const QDateTime& hired, const QDateTime& now) {
+    if (parameters.monthsPerStep <= 0)
+        throw DbError(QStringLiteral("工龄工资参数“每档月数”（工资计算方法定义中工龄工资计算办法的第1个参数）"
+                                     "必须大于0，现在是%1，请先改正。")
+                          .arg(parameters.monthsPerStep));
+    // An employee without a hire date has no months of service.
+    const int months = hired.isValid() ? WorkAgeMonths(hired, now) : 0;
+    return Money::fromUnits(months / parameters.monthsPerStep * parameters.amountPerStep * Money::kScale);
+}
 
-    const std::optional<double> fullDays = attendanceParameter(connection, kFullDays);
-    if (!fullDays)
+std::optional<Money> GetWorkAgeSalary(DbConnection& connection, const QString& bh, const QDateTime& now) {
+    const std::optional<SeniorityParameters> parameters = ReadSeniorityParameters(connection);
+    if (!parameters)
+        return std::nullopt;
+    return SeniorityWage(*parameters, hireDate(connection, bh).value_or(QDateTime()), now);
+}
+
+AttendanceParameters ReadAttendanceParameters(DbConnection& connection) {
+    AttendanceParameters p;
+    p.fullDays = attendanceParameter(connection, kFullDays);
+    p.dailyWage = attendanceParameter(connection, kDailyWage);
+    p.leaveLimit = attendanceParameter(connection, kLeaveLimit);
+    p.leaveDeduction = attendanceParameter(connection, kLeaveDeduction);
+    p.absenceLimit = attendanceParameter(connection, kAbsenceLimit);
+    p.lateLimit = attendanceParameter(connection, kLateLimit);
+    p.earlyLimit = attendanceParameter(connection, kEarlyLimit);
+    return p;
+}
+
+void AttendanceCounts::add(const QString& kind, double days) {
+    if (kind == QStringLiteral("请假"))
+        leave += days;
+    else if (kind == QStringLiteral("旷工"))
+        absence += days;
+    else if (kind == QStringLiteral("迟到"))
+        late += days;
+    else if (kind == QStringLiteral("早退"))
+        early += days;
+}
+
+Money AttendanceWage(const AttendanceParameters& p, const AttendanceCounts& counts,
+                     const std::optional<QDateTime>& hired, const QDateTime& now) {
+    // A missing parameter, or any count reaching its limit, withholds the
+    // whole attendance wage.
+    if (!p.fullDays || !p.dailyWage || !p.leaveLimit || !p.leaveDeduction || !p.absenceLimit ||
+        !p.lateLimit || !p.earlyLimit)
         return Money();
-    double days = *fullDays;
-    if (const std::optional<QDateTime> hired = hireDate(connection, bh)) {
+    if (counts.leave >= *p.leaveLimit || counts.absence >= *p.absenceLimit || counts.late >= *p.lateLimit ||
+        counts.early >= *p.earlyLimit)
+        return Money();
+    double days = *p.fullDays;
+    if (hired) {
         // Hired after "now" counts no day, not a negative number of days.
         const double sinceHire = hired->isValid() ? std::floor(hired->msecsTo(now) / 86'400'000.0) : days;
         days = std::min(days, std::max(0.0, sinceHire));
     }
-    const std::optional<double> daily = attendanceParameter(connection, kDailyWage);
-    if (!daily)
-        return Money();
-    Money wage = Money::fromDouble(*daily).times(days);
+    return Money::fromDouble(*p.dailyWage).times(days) -
+           Money::fromDouble(*p.leaveDeduction).times(counts.leave);
+}
 
-    // The month's unused records of one kind, summed.
-    auto monthSum = [&](const QString& kind) {
-        DbQuery q(connection);
-        OpenSql(QStringLiteral(
-                    "select coalesce(sum(ts), 0) from cqb where zgbh = :bh and lx = :lx and pc is null "
-                    "and rq >= :from and rq < :to"),
-                q,
-                {{QStringLiteral(":bh"), bh},
-                 {QStringLiteral(":lx"), kind},
-                 {QStringLiteral(":from"), QDateTime(first, QTime(0, 0))},
-                 {QStringLiteral(":to"), QDateTime(first.addMonths(1), QTime(0, 0))}});
-        return double(q.asInt(0));
-    };
-
-    const std::optional<double> leaveLimit = attendanceParameter(connection, kLeaveLimit);
-    if (!leaveLimit)
-        return Money();
-    const double leave = monthSum(QStringLiteral("请假"));
-    if (leave >= *leaveLimit)
-        return Money();
-    const std::optional<double> perLeaveDay = attendanceParameter(connection, kLeaveDeduction);
-    if (!perLeaveDay)
-        return Money();
-    wage -= Money::fromDouble(*perLeaveDay).times(leave);
-
-    const struct {
-        const QString& limit;
-        QString kind;
-    } withholding[] = {{kAbsenceLimit, QStringLiteral("旷工")},
-                       {kLateLimit, QStringLiteral("迟到")},
-                       {kEarlyLimit, QStringLiteral("早退")}};
-    for (const auto& [limitName, kind] : withholding) {
-        const std::optional<double> limit = attendanceParameter(connection, limitName);
-        if (!limit || monthSum(kind) >= *limit)
-            return Money();
-    }
-    return wage;
+Money GetKqGz(DbConnection& connection, const QString& bh, const QString& ny, const QDateTime& now) {
+    const std::optional<WageMonth> month = WageMonth::fromText(ny);
+    if (!month)
+        throw DbError(QStringLiteral("年月错误!!"));
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select lx, coalesce(sum(ts), 0) from cqb where zgbh = :bh and pc is null "
+                           "and rq >= :from and rq <= :to group by lx"),
+            q,
+            {{QStringLiteral(":bh"), bh},
+             {QStringLiteral(":from"), month->firstInstant()},
+             {QStringLiteral(":to"), month->lastInstant()}});
+    AttendanceCounts counts;
+    for (; !q.eof(); q.next())
+        counts.add(q.asString(0), double(q.asInt(1)));
+    return AttendanceWage(ReadAttendanceParameters(connection), counts, hireDate(connection, bh), now);
 }
 
 Money ComputedAmount(const Item& item, const std::optional<Money>& seniority) {

@@ -35,6 +35,37 @@ inline const QString kEarlyLimit = QStringLiteral("每月早退达到一定次�
 // step length, row 1, must be above 0, as the seniority wage divides by it.
 QString SeniorityParameterRefusal(const QVariant& id, const QVariant& value);
 
+// The seniority parameters: months per step (row 1) and amount per step
+// (row 2); empty when a row is missing.
+struct SeniorityParameters {
+    qint64 monthsPerStep = 0;
+    qint64 amountPerStep = 0;
+};
+std::optional<SeniorityParameters> ReadSeniorityParameters(DbConnection& connection);
+// Whole steps of the months of service from `hired` to `now` (none without
+// a hire date) times the amount per step. A step length of 0 or less
+// throws DbError naming the parameter.
+Money SeniorityWage(const SeniorityParameters& parameters, const QDateTime& hired, const QDateTime& now);
+
+// The attendance-wage parameters by name; a missing row is empty.
+struct AttendanceParameters {
+    std::optional<double> fullDays, dailyWage, leaveLimit, leaveDeduction, absenceLimit, lateLimit,
+        earlyLimit;
+};
+AttendanceParameters ReadAttendanceParameters(DbConnection& connection);
+// An employee's unused attendance records of a month, summed by kind.
+struct AttendanceCounts {
+    double leave = 0, absence = 0, late = 0, early = 0;
+    // Adds `days` to the kind named `kind` (请假, 旷工, 迟到, 早退; others
+    // count for nothing).
+    void add(const QString& kind, double days);
+};
+// The attendance wage from the parameters and the month's counts; `hired`
+// empty when the employee number is not found exactly once (every full day
+// counts then), an invalid date when the employee has no hire date.
+Money AttendanceWage(const AttendanceParameters& parameters, const AttendanceCounts& counts,
+                     const std::optional<QDateTime>& hired, const QDateTime& now);
+
 // The seniority wage of employee `bh`: whole steps of months of service
 // times the amount per step (glgzjsbf rows 1 and 2). Empty when a parameter
 // row is missing (callers keep the stored amount then). A step length of 0

@@ -1,0 +1,231 @@
+#include "MonthlySheet.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "DbQuery.h"
+#include "FixedWages.h"
+#include "PreparedStatement.h"
+
+#include <QHash>
+
+namespace MonthlySheet {
+
+namespace {
+
+const QString kWorking = QStringLiteral("在职");
+
+SqlParams monthParams(const WageMonth& month) {
+    return {{QStringLiteral(":ny"), month.text()}};
+}
+
+qint64 count(DbConnection& connection, const QString& sql, const SqlParams& params) {
+    DbQuery q(connection);
+    OpenSql(sql, q, params);
+    return q.isEmpty() ? 0 : q.asInt(0);
+}
+
+// The hire date of every employee number found exactly once (the number is
+// unique, so every number found), an invalid date for one without.
+QHash<QString, QDateTime> hireDates(DbConnection& connection) {
+    QHash<QString, QDateTime> dates;
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select bh, gzsj from zgqk"), q);
+    for (; !q.eof(); q.next())
+        dates.insert(q.asString(0), q.asDateTime(1));
+    return dates;
+}
+
+// The employee numbers holding fixed wage item `item`, each once.
+QStringList holders(DbConnection& connection, const QString& item) {
+    QStringList numbers;
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select distinct zgbh from gdgz where gzxmdm = :item and zgbh is not null"), q,
+            {{QStringLiteral(":item"), item}});
+    for (; !q.eof(); q.next())
+        numbers << q.asString(0);
+    return numbers;
+}
+
+// Stores each employee's amount of item `item` in the fixed wages.
+void storeAmounts(DbConnection& connection, const QString& item,
+                  const QList<QPair<QString, Money>>& amounts) {
+    PreparedStatement update(connection,
+                             QStringLiteral("update gdgz set je = :je where zgbh = :bh and gzxmdm = :item"));
+    for (const auto& [bh, amount] : amounts)
+        update.exec({{QStringLiteral(":je"), amount.toDouble()},
+                     {QStringLiteral(":bh"), bh},
+                     {QStringLiteral(":item"), item}});
+}
+
+// The seniority wage of every employee holding the item, computed from one
+// read of the parameters and the hire dates; an unchanged amount when a
+// parameter row is missing.
+void computeSeniorityWages(DbConnection& connection, const QHash<QString, QDateTime>& hired,
+                           const QDateTime& now) {
+    const QStringList numbers = holders(connection, FixedWages::kSeniorityItem);
+    if (numbers.isEmpty())
+        return;
+    const std::optional<FixedWages::SeniorityParameters> parameters =
+        FixedWages::ReadSeniorityParameters(connection);
+    if (!parameters)
+        return;
+    QList<QPair<QString, Money>> amounts;
+    for (const QString& bh : numbers)
+        amounts.append({bh, FixedWages::SeniorityWage(*parameters, hired.value(bh), now)});
+    storeAmounts(connection, FixedWages::kSeniorityItem, amounts);
+}
+
+// The attendance wage of the month of every employee holding the item, from
+// one read of the month's unused records and one of the parameters; then
+// those records are marked as used by the month's sheet.
+void computeAttendanceWages(DbConnection& connection, const WageMonth& month,
+                            const QHash<QString, QDateTime>& hired, const QDateTime& now) {
+    const QStringList numbers = holders(connection, FixedWages::kAttendanceItem);
+    if (numbers.isEmpty())
+        return;
+    const FixedWages::AttendanceParameters parameters = FixedWages::ReadAttendanceParameters(connection);
+    const SqlParams range{{QStringLiteral(":from"), month.firstInstant()},
+                          {QStringLiteral(":to"), month.lastInstant()}};
+    QHash<QString, FixedWages::AttendanceCounts> counts;
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select zgbh, lx, coalesce(sum(ts), 0) from cqb where pc is null "
+                           "and rq >= :from and rq <= :to group by zgbh, lx"),
+            q, range);
+    for (; !q.eof(); q.next())
+        counts[q.asString(0)].add(q.asString(1), double(q.asInt(2)));
+    QList<QPair<QString, Money>> amounts;
+    for (const QString& bh : numbers) {
+        const auto found = hired.constFind(bh);
+        const std::optional<QDateTime> hireDate =
+            found == hired.cend() ? std::nullopt : std::optional<QDateTime>(*found);
+        amounts.append({bh, FixedWages::AttendanceWage(parameters, counts.value(bh), hireDate, now)});
+    }
+    storeAmounts(connection, FixedWages::kAttendanceItem, amounts);
+    SqlParams mark = range;
+    mark.append({QStringLiteral(":ny"), month.text()});
+    mark.append({QStringLiteral(":item"), FixedWages::kAttendanceItem});
+    ExecSql(QStringLiteral("update cqb set pc = :ny where pc is null and rq >= :from and rq <= :to "
+                           "and zgbh in (select zgbh from gdgz where gzxmdm = :item)"),
+            q, mark);
+}
+
+} // namespace
+
+bool exists(DbConnection& connection, const WageMonth& month) {
+    return count(connection, QStringLiteral("select count(*) from ygzffb where ny = :ny"),
+                 monthParams(month)) > 0;
+}
+
+bool hasPayments(DbConnection& connection, const WageMonth& month) {
+    return count(connection, QStringLiteral("select count(*) from sfgzb where ny = :ny"),
+                 monthParams(month)) > 0;
+}
+
+void make(DbConnection& connection, const WageMonth& month, bool includePieceWages, const QDateTime& now) {
+    Transaction transaction(connection, DbConnection::Lock::Immediate);
+    if (includePieceWages && !hasPayments(connection, month))
+        throw DbError(QStringLiteral("%1年%2月没有计件类工资发放，不能包含计件工资。")
+                          .arg(month.yearText(), month.monthText()));
+    const SqlParams ny = monthParams(month);
+    DbQuery q(connection);
+    // The month's old sheet goes inside the same transaction: a failure
+    // below brings it back with its attendance marks.
+    ExecSql(QStringLiteral("delete from ygzffb where ny = :ny"), q, ny);
+    ExecSql(QStringLiteral("delete from nygzdmb where ny = :ny"), q, ny);
+    ExecSql(QStringLiteral("update cqb set pc = null where pc = :ny"), q, ny);
+
+    const QHash<QString, QDateTime> hired = hireDates(connection);
+    computeSeniorityWages(connection, hired, now);
+    computeAttendanceWages(connection, month, hired, now);
+
+    SqlParams fixed = ny;
+    fixed.append({QStringLiteral(":working"), kWorking});
+    ExecSql(
+        QStringLiteral("insert into ygzffb(zgbh, xm, gzxmdm, je, ny) "
+                       "select g.zgbh, z.xm, g.gzxmdm, case when d.kk = 1 then -g.je else g.je end, :ny "
+                       "from gdgz as g join zgqk as z on g.zgbh = z.bh join gzdmb as d on g.gzxmdm = d.dm "
+                       "where z.zt = :working"),
+        q, fixed);
+    ExecSql(QStringLiteral("insert into nygzdmb(dm, mc, ny) select dm, mc, :ny from gzdmb"), q, ny);
+
+    if (includePieceWages) {
+        const struct {
+            const QString& code;
+            const char* column;
+        } pieceColumns[] = {{kPieceItem, "jjgz"}, {kTimeItem, "jsgz"}, {kDeductionItem, "kkjb"}};
+        for (const auto& [code, column] : pieceColumns) {
+            SqlParams params = fixed;
+            params.append({QStringLiteral(":code"), code});
+            ExecSql(QStringLiteral("insert into ygzffb(zgbh, xm, gzxmdm, je, ny) "
+                                   "select s.bh, z.xm, :code, coalesce(sum(s.%1), 0), :ny "
+                                   "from sfgzb as s join zgqk as z on s.bh = z.bh "
+                                   "where z.zt = :working and s.ny = :ny group by s.bh, z.xm")
+                        .arg(QLatin1String(column)),
+                    q, params);
+        }
+    }
+    transaction.commit();
+}
+
+QList<Column> columns(DbConnection& connection, const WageMonth& month, bool pieceColumns) {
+    QList<Column> result;
+    DbQuery q(connection);
+    SqlParams params = monthParams(month);
+    params.append({QStringLiteral(":j0"), kPieceItem});
+    params.append({QStringLiteral(":j1"), kTimeItem});
+    params.append({QStringLiteral(":j2"), kDeductionItem});
+    OpenSql(
+        QStringLiteral("select dm, mc from nygzdmb where ny = :ny and dm not in (:j0, :j1, :j2) order by dm"),
+        q, params);
+    for (; !q.eof(); q.next())
+        result.append({q.asString(0), q.asString(1)});
+    if (result.isEmpty())
+        return result;
+    if (pieceColumns) {
+        result.append({kPieceItem, QStringLiteral("计件工资")});
+        result.append({kTimeItem, QStringLiteral("计时工资")});
+        result.append({kDeductionItem, QStringLiteral("扣款加班")});
+    }
+    return result;
+}
+
+QString amountField(int i) {
+    return QStringLiteral("je%1").arg(i);
+}
+
+CrossTab crossTab(const WageMonth& month, const QList<Column>& columns) {
+    CrossTab tab;
+    tab.params = monthParams(month);
+    QString select = QStringLiteral("select zgbh as 职工编号, xm as 姓名");
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString code = QStringLiteral(":c%1").arg(i);
+        select +=
+            QStringLiteral(", sum(case when gzxmdm = %1 then je else 0 end) as %2").arg(code, amountField(i));
+        tab.params.append({code, columns[i].code});
+    }
+    select += QStringLiteral(", sum(je) as ") + kTotalField + QStringLiteral(", '      ' as ") +
+              kSignatureField + QStringLiteral(" from ygzffb where ny = :ny group by zgbh, xm");
+    tab.select = select;
+    return tab;
+}
+
+Sheet read(DbConnection& connection, const WageMonth& month, const QList<Column>& columns) {
+    Sheet sheet;
+    sheet.month = month;
+    sheet.columns = columns;
+    const CrossTab tab = crossTab(month, columns);
+    DbQuery q(connection);
+    OpenSql(tab.select + QStringLiteral(" order by zgbh"), q, tab.params);
+    for (; !q.eof(); q.next()) {
+        Row row;
+        row.bh = q.asString(0);
+        row.xm = q.asString(1);
+        for (int i = 0; i < columns.size(); ++i)
+            row.amounts.append(q.asCurrency(2 + i));
+        row.total = q.asCurrency(2 + int(columns.size()));
+        sheet.rows.append(row);
+    }
+    return sheet;
+}
+
+} // namespace MonthlySheet
