@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DemoData.h"
+#include "MonthlySheet.h"
 #include "PaymentRun.h"
 #include "Setup.h"
 #include "TDataModule1.h"
@@ -27,6 +28,10 @@ void payDemoMonth(const QString& accountPath, const Options& options, Messages& 
         PaymentRun run(dm, {month, month, WageRange::days(first, first.addMonths(1).addDays(-1)), 0,
                             kAdministratorName});
         outcome = run.run(employees);
+        // The month's wage sheet, made as the clerk makes it after paying.
+        if (outcome.kind == PaymentRun::Outcome::Paid && outcome.errors.isEmpty())
+            MonthlySheet::make(dm.ADOConnection1, WageMonth::containing(first), true,
+                               QDateTime::currentDateTime());
     } catch (const DbError& e) {
         outcome.message = e.text();
     }

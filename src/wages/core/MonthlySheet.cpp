@@ -121,6 +121,12 @@ bool hasPayments(DbConnection& connection, const WageMonth& month) {
                  monthParams(month)) > 0;
 }
 
+std::optional<WageMonth> newestMonth(DbConnection& connection) {
+    DbQuery q(connection);
+    OpenSql(QStringLiteral("select max(ny) from ygzffb"), q);
+    return q.isEmpty() ? std::nullopt : WageMonth::fromText(q.asString(0));
+}
+
 void make(DbConnection& connection, const WageMonth& month, bool includePieceWages, const QDateTime& now) {
     Transaction transaction(connection, DbConnection::Lock::Immediate);
     if (includePieceWages && !hasPayments(connection, month))

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class DbConnection;
 
 // The monthly wage sheet: for one wage month, every working employee's fixed
@@ -28,6 +30,8 @@ inline const QString kDeductionItem = QStringLiteral("J02");
 // Whether the month has a sheet, and whether any payment batch paid for it.
 bool exists(DbConnection& connection, const WageMonth& month);
 bool hasPayments(DbConnection& connection, const WageMonth& month);
+// The latest month that has a sheet; empty when none has.
+std::optional<WageMonth> newestMonth(DbConnection& connection);
 
 // Makes the month's sheet, replacing the one it has, in one transaction of
 // the connection: the old sheet, its item names and the marks it put on the

@@ -6,6 +6,7 @@
 #include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
 #include "TFormPlgdgzwh.h"
+#include "TFormYgzff.h"
 #include "TFormZggzwh.h"
 #include "WindowCatalogue.h"
 
@@ -42,6 +43,10 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                    windowOf<TFormPlgdgzwh>(), QStringLiteral("固定工资批量维护")});
     catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,
                    windowOf<TFormGzxmsz>(), QStringLiteral("固定工资项目设置")});
+    catalogue.add({QStringLiteral("TFormYgzff"), QStringLiteral("ActionYgzff"), Presentation::Docked,
+                   windowOf<TFormYgzff>(), QStringLiteral("月工资表制作")});
+    catalogue.add({QStringLiteral("TFormYgzffcx"), QStringLiteral("ActionYgzffcx"), Presentation::Docked,
+                   windowOf<TFormYgzffcx>(), QStringLiteral("月工资发放查询")});
     catalogue.add(
         {QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
          [](WindowContext& context, QWidget* parent) -> QWidget* { return new TFormGzffys(context, parent); },
