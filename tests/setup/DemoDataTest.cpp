@@ -140,7 +140,11 @@ TEST(DemoRecords, LieInTheMonthBeforeTodayOrThisMonthOnWorkDaysWithATimeOfDay) {
     EXPECT_GT(db.count(QStringLiteral("select count(*) from cqb")), 0);
     EXPECT_EQ(db.count(QStringLiteral(
                   "select count(*) from cqb where lx not in ('请假', '旷工', '迟到', '早退') or ts < 1 "
-                  "or pc is not null or rq not like '2024-02-%' or zgbh not in (select bh from zgqk)")),
+                  "or rq not like '2024-02-%' or zgbh not in (select bh from zgqk)")),
+              0);
+    // The demo month's wage sheet is made, and used the month's attendance.
+    EXPECT_EQ(db.count(QStringLiteral("select count(*) from cqb where pc is null or pc <> '202402'")), 0);
+    EXPECT_GT(db.count(QStringLiteral("select count(*) from ygzffb where ny = '202402' and gzxmdm = 'J00'")),
               0);
 }
 
