@@ -272,6 +272,14 @@ const SchemaSteps& SchemaSteps::program() {
                 for (const char* table : {"cqb", "gdgz"})
                     addRowKey(QString::fromLatin1(table), QStringLiteral("xh"))(connection);
             },
+            // 12: a record's batch number holds as many characters as the
+            // batch number of the paid rows (20), so every batch's records
+            // can be marked and found again.
+            [](DbConnection& connection) {
+                for (const char* table : {"jjgzl", "jsgzl", "kkjb", "old_jjgzl", "old_jsgzl", "old_kkjb"})
+                    changeDeclaration(QString::fromLatin1(table), QStringLiteral("CHECK (length(pc) <= 10)"),
+                                      QStringLiteral("CHECK (length(pc) <= 20)"))(connection);
+            },
         });
     return steps;
 }

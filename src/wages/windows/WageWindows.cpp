@@ -1,6 +1,8 @@
 #include "WageWindows.h"
 
+#include "TFormGzbCx.h"
 #include "TFormGzff.h"
+#include "TFormGzffcx.h"
 #include "TFormGzffys.h"
 #include "TFormGzjsbf.h"
 #include "TFormGzxmsz.h"
@@ -43,6 +45,10 @@ void registerWageWindows(WindowCatalogue& catalogue) {
                    windowOf<TFormPlgdgzwh>(), QStringLiteral("固定工资批量维护")});
     catalogue.add({QStringLiteral("TFormGzxmsz"), QStringLiteral("ActionGzxmsz"), Presentation::Docked,
                    windowOf<TFormGzxmsz>(), QStringLiteral("固定工资项目设置")});
+    catalogue.add({QStringLiteral("TFormGzbCx"), QStringLiteral("ActionGzbCx"), Presentation::Docked,
+                   windowOf<TFormGzbCx>(), QStringLiteral("计件工资表查询")});
+    catalogue.add({QStringLiteral("TFormGzffcx"), QStringLiteral("ActionGzffcx"), Presentation::Docked,
+                   windowOf<TFormGzffcx>(), QStringLiteral("计件工资发放情况查询")});
     catalogue.add({QStringLiteral("TFormYgzff"), QStringLiteral("ActionYgzff"), Presentation::Docked,
                    windowOf<TFormYgzff>(), QStringLiteral("月工资表制作")});
     catalogue.add({QStringLiteral("TFormYgzffcx"), QStringLiteral("ActionYgzffcx"), Presentation::Docked,
