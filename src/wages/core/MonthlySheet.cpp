@@ -5,6 +5,7 @@
 #include "DbQuery.h"
 #include "FixedWages.h"
 #include "PreparedStatement.h"
+#include "TZg.h"
 
 #include <QHash>
 
@@ -232,6 +233,113 @@ Sheet read(DbConnection& connection, const WageMonth& month, const QList<Column>
         sheet.rows.append(row);
     }
     return sheet;
+}
+
+namespace {
+
+QString yuan(const Money& amount) {
+    return amount.toString(2) + QStringLiteral(" 元");
+}
+
+QString number(double value) {
+    return QString::number(value, 'g', 12);
+}
+
+QString explainSeniority(DbConnection& connection, const QString& bh, const Money& amount,
+                         const QDateTime& now) {
+    const std::optional<FixedWages::SeniorityParameters> p = FixedWages::ReadSeniorityParameters(connection);
+    if (!p)
+        return QStringLiteral("工龄工资的计算参数不全（工资计算方法定义），制表时保留了原有金额 %1。")
+            .arg(yuan(amount));
+    const QDateTime hired = hireDates(connection).value(bh);
+    QString text = QStringLiteral("工龄工资 = 取整(工龄月数 ÷ 每档月数) × 每档金额。\n");
+    if (p->monthsPerStep <= 0)
+        return text + QStringLiteral("每档月数现在是 %1，不能计算。").arg(p->monthsPerStep);
+    const int months = hired.isValid() ? WorkAgeMonths(hired, now) : 0;
+    const Money wage = FixedWages::SeniorityWage(*p, hired, now);
+    text += hired.isValid() ? QStringLiteral("参加工作日期 %1，到今天工龄 %2 个月；")
+                                  .arg(hired.date().toString(Qt::ISODate))
+                                  .arg(months)
+                            : QStringLiteral("没有参加工作日期，工龄按 0 个月计；");
+    text += QStringLiteral("每满 %1 个月一档，每档 %2：取整(%3 ÷ %1) = %4 档，%4 × %2 = %5。")
+                .arg(p->monthsPerStep)
+                .arg(yuan(Money::fromUnits(p->amountPerStep * Money::kScale)))
+                .arg(months)
+                .arg(months / p->monthsPerStep)
+                .arg(yuan(wage));
+    if (wage != amount)
+        text += QStringLiteral("\n表中的 %1 是制表时计算的；按今天计算为 %2，重新制作本月工资表后更新。")
+                    .arg(yuan(amount), yuan(wage));
+    return text;
+}
+
+QString explainAttendance(DbConnection& connection, const WageMonth& month, const QString& bh,
+                          const Money& amount, const QDateTime& now) {
+    const FixedWages::AttendanceParameters p = FixedWages::ReadAttendanceParameters(connection);
+    FixedWages::AttendanceCounts counts;
+    DbQuery q(connection);
+    const CrossTab records = countedAttendance(month, bh);
+    OpenSql(QStringLiteral("select 类型, sum(天次数) from (") + records.select +
+                QStringLiteral(") as r group by 类型"),
+            q, records.params);
+    for (; !q.eof(); q.next())
+        counts.add(q.asString(0), double(q.asInt(1)));
+    const QHash<QString, QDateTime> hired = hireDates(connection);
+    const auto found = hired.constFind(bh);
+    const Money wage = FixedWages::AttendanceWage(
+        p, counts, found == hired.cend() ? std::nullopt : std::optional<QDateTime>(*found), now);
+    QString text = QStringLiteral(
+        "考勤工资 = 全勤每天工资 × 满勤天数（不超过参加工作以来的天数）− 请假天数 × 每天扣发金额；"
+        "请假、旷工、迟到或早退达到规定数时扣发全勤工资。\n");
+    if (!p.fullDays || !p.dailyWage || !p.leaveLimit || !p.leaveDeduction || !p.absenceLimit ||
+        !p.lateLimit || !p.earlyLimit)
+        return text + QStringLiteral("考勤工资的计算参数不全（工资计算方法定义），考勤工资为 0。");
+    text +=
+        QStringLiteral(
+            "满勤 %1 天，每天 %2；本月计入的记录：请假 %3 天（达到 %4 天扣发，每天扣 %5），"
+            "旷工 %6 次（达到 %7 次扣发），迟到 %8 次（达到 %9 次扣发），早退 %10 次（达到 %11 次扣发）。"
+            "\n按这些记录今天计算为 %12")
+            .arg(number(*p.fullDays), yuan(Money::fromDouble(*p.dailyWage)), number(counts.leave),
+                 number(*p.leaveLimit), yuan(Money::fromDouble(*p.leaveDeduction)), number(counts.absence),
+                 number(*p.absenceLimit), number(counts.late), number(*p.lateLimit))
+            .arg(number(counts.early), number(*p.earlyLimit), yuan(wage));
+    text +=
+        wage == amount
+            ? QStringLiteral("，与表中金额相符。")
+            : QStringLiteral("；表中的 %1 是制表时计算的（参加工作天数或参数可能已变）。").arg(yuan(amount));
+    return text;
+}
+
+} // namespace
+
+QString explainItem(DbConnection& connection, const WageMonth& month, const QString& bh, const Column& column,
+                    const Money& amount, const QDateTime& now) {
+    if (column.code == FixedWages::kSeniorityItem)
+        return explainSeniority(connection, bh, amount, now);
+    if (column.code == FixedWages::kAttendanceItem)
+        return explainAttendance(connection, month, bh, amount, now);
+    DbQuery q(connection);
+    OpenSql(QStringLiteral(
+                "select d.kk, g.je from gzdmb as d left join gdgz as g on g.gzxmdm = d.dm and g.zgbh = :bh "
+                "where d.dm = :dm"),
+            q, {{QStringLiteral(":bh"), bh}, {QStringLiteral(":dm"), column.code}});
+    QString text =
+        QStringLiteral("%1（项目代码 %2）是职工固定工资中录入的金额").arg(column.title, column.code);
+    if (!q.isEmpty() && q.asInt(0) != 0)
+        text += QStringLiteral("，是扣款项目，表中记为负数");
+    text += QStringLiteral("：表中 %1。").arg(yuan(amount));
+    if (!q.isEmpty() && !q.value(1).isNull()) {
+        const Money stored = q.asCurrency(1);
+        if ((q.asInt(0) != 0 ? -stored : stored) != amount)
+            text += QStringLiteral("现在的固定工资是 %1，重新制作本月工资表后更新。").arg(yuan(stored));
+    }
+    return text;
+}
+
+CrossTab countedAttendance(const WageMonth& month, const QString& bh) {
+    return {
+        QStringLiteral("select rq as 日期, lx as 类型, ts as 天次数 from cqb where zgbh = :bh and pc = :ny"),
+        {{QStringLiteral(":bh"), bh}, {QStringLiteral(":ny"), month.text()}}};
 }
 
 } // namespace MonthlySheet

@@ -87,4 +87,16 @@ struct Sheet {
 // Reads the month's sheet with the given columns (those of columns()).
 Sheet read(DbConnection& connection, const WageMonth& month, const QList<Column>& columns);
 
+// How one fixed item of an employee's sheet came about, in words for the
+// clerk: a typed-in item with its stored amount (and its sign when it is a
+// deduction), the seniority wage with the hire date, months of service,
+// step and amount per step, the attendance wage with its parameters and the
+// month's attendance records the sheet counted. `amount` is the sheet's
+// figure; when the same computation today gives another, the text says so.
+QString explainItem(DbConnection& connection, const WageMonth& month, const QString& bh, const Column& column,
+                    const Money& amount, const QDateTime& now);
+// The month's attendance records of the employee that the sheet counted:
+// 日期, 类型, 天(次)数; with its bound values.
+CrossTab countedAttendance(const WageMonth& month, const QString& bh);
+
 } // namespace MonthlySheet

@@ -2,14 +2,19 @@
 
 #include "DataGrid.h"
 #include "DbError.h"
+#include "FixedWages.h"
 #include "GridExport.h"
 #include "GridPrinter.h"
 #include "Helpers.h"
 #include "Messages.h"
+#include "ModelRoles.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "RowFilterProxy.h"
 #include "ShowErrors.h"
 #include "TDataModule1.h"
+#include "TFormGzgc.h"
+#include "WageRecordsDialog.h"
 #include "WaitCursor.h"
 #include "WindowContext.h"
 
@@ -109,6 +114,8 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     grid()->view()->addAction(exportAction);
     connect(exportAction, &QAction::triggered, this, &TFormYgzff::exportSheet);
 
+    grid()->view()->setToolTip(QStringLiteral("提示:双击金额可以查看它的来历。"));
+    connect(grid(), &DataGrid::doubleClicked, this, [this] { explainCell(); });
     connect(m_see, &QPushButton::clicked, this, &TFormYgzff::see);
     connect(m_month, &QLineEdit::returnPressed, this, &TFormYgzff::see);
     connect(m_print, &QPushButton::clicked, this, &TFormYgzff::print);
@@ -228,7 +235,61 @@ void TFormYgzff::showSheet(const WageMonth& month) {
     if (!requery())
         return;
     m_shown = month;
+    m_columns = amounts;
     setStatusText(QStringLiteral("%1年%2月工资表").arg(month.yearText(), month.monthText()));
+}
+
+void TFormYgzff::explainCell() {
+    DataGrid* list = grid();
+    const QModelIndex index = list->view()->currentIndex();
+    if (!m_shown || !index.isValid() || list->currentRow() < 0)
+        return;
+    const QString field =
+        list->model()
+            ->headerData(list->proxy()->mapToSource(index).column(), Qt::Horizontal, ModelRoles::FieldName)
+            .toString();
+    int column = -1;
+    for (int i = 0; i < m_columns.size() && column < 0; ++i)
+        if (MonthlySheet::amountField(i) == field)
+            column = i;
+    if (column < 0)
+        return;
+    const MonthlySheet::Column& item = m_columns[column];
+    const QString bh = list->currentValue(kNumberField).toString();
+    const QString name = list->currentValue(kNameField).toString();
+    DbConnection& connection = m_context.dm.ADOConnection1;
+    Messages& messages = services().messages;
+    if (item.code == MonthlySheet::kPieceItem || item.code == MonthlySheet::kTimeItem ||
+        item.code == MonthlySheet::kDeductionItem) {
+        showPayComposition(messages, connection, {WageQueries::Paid::By::Month, m_shown->text(), bh}, this);
+        return;
+    }
+    const Money amount = Money::fromDouble(list->currentValue(field).toDouble());
+    QString text;
+    if (!runShowingErrors(messages, QStringLiteral("说明工资项目"), [&] {
+            text = MonthlySheet::explainItem(connection, *m_shown, bh, item, amount,
+                                             QDateTime::currentDateTime());
+        }))
+        return;
+    const QString title = QStringLiteral("%1 %2 %3年%4月的%5")
+                              .arg(bh, name, m_shown->yearText(), m_shown->monthText(), item.title);
+    if (item.code != FixedWages::kAttendanceItem) {
+        messages.information(text, title);
+        return;
+    }
+    const MonthlySheet::CrossTab records = MonthlySheet::countedAttendance(*m_shown, bh);
+    WageRecordsDialog::Spec spec;
+    spec.title = title;
+    spec.select = records.select;
+    spec.params = records.params;
+    spec.orderBy = QStringLiteral("日期");
+    spec.columns = {{QStringLiteral("日期"), QStringLiteral("日期"), 18},
+                    {QStringLiteral("类型"), QStringLiteral("类型"), 8},
+                    {QStringLiteral("天次数"), QStringLiteral("天(次)数"), 8}};
+    spec.labelField = QStringLiteral("日期");
+    spec.countField = QStringLiteral("类型");
+    spec.note = text;
+    showWageRecords(messages, connection, spec, this);
 }
 
 void TFormYgzff::print() {

@@ -42,6 +42,10 @@ public:
     // "打印&P", "输出到电子表&E".
     void print();
     void exportSheet();
+    // A double click on an amount: the piece-class columns open the month's
+    // pay composition of the employee, the attendance wage the records it
+    // counted, every other item says how it came about.
+    void explainCell();
 
 private:
     // The month typed; says "年月错误!!" and focuses the field when it is none.
@@ -60,6 +64,7 @@ private:
     QPushButton* m_print;
     QPushButton* m_export;
     std::optional<WageMonth> m_shown;
+    QList<MonthlySheet::Column> m_columns; // of the sheet shown
 };
 
 // "月工资发放查询": the sheet window in its query form.

@@ -27,6 +27,7 @@ WageRecordsDialog::WageRecordsDialog(Messages& messages, DbConnection& connectio
     if (!spec.sumFields.isEmpty())
         m_pane->setFooterSums(spec.sumFields, QueryPane::SumsShow::AsMoney);
     m_check->setObjectName(QStringLiteral("CheckText"));
+    m_check->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -48,7 +49,7 @@ bool WageRecordsDialog::read() {
 
 QString WageRecordsDialog::checkText() const {
     if (m_spec.amountField.isEmpty() || !m_spec.expected)
-        return QString();
+        return m_spec.note;
     const QueryTotals::Sum* sum = m_pane->totals().sum(m_spec.amountField);
     const Money total = sum ? sum->total : Money();
     const QString records =

@@ -32,6 +32,8 @@ public:
         QStringList sumFields; // the footer's sums
         QString amountField;   // the sum set against the amount clicked
         std::optional<Money> expected;
+        // A text shown under the list in place of the comparison.
+        QString note;
     };
 
     WageRecordsDialog(Messages& messages, DbConnection& connection, const Spec& spec,

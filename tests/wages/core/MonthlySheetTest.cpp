@@ -214,3 +214,34 @@ TEST_F(MonthlySheetTest, ItemNamesAreTitlesOnlyAndAMonthKeepsTheNamesItWasMadeWi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MonthlySheetTest, EveryFixedItemExplainsItself) {
+    MonthlySheet::make(dm.ADOConnection1, june, true, now);
+    const MonthlySheet::Sheet s = sheet();
+    const MonthlySheet::Row& a = s.rows[0];
+    const struct {
+        int column;
+        QStringList holds;
+    } cases[] = {
+        {0, {QStringLiteral("基本工资（项目代码 001）"), QStringLiteral("1000.00 元")}},
+        {1, {QStringLiteral("扣款项目"), QStringLiteral("-200.00 元")}},
+        {2,
+         {QStringLiteral("2020-01-01"), QStringLiteral("77 个月"), QStringLiteral("取整(77 ÷ 12) = 6 档"),
+          QStringLiteral("300.00 元")}},
+        {3, {QStringLiteral("请假 2 天"), QStringLiteral("490.00 元，与表中金额相符")}},
+    };
+    for (const auto& c : cases) {
+        const QString text = MonthlySheet::explainItem(dm.ADOConnection1, june, a.bh, s.columns[c.column],
+                                                       a.amounts[c.column], now);
+        for (const QString& part : c.holds)
+            EXPECT_TRUE(text.contains(part)) << qPrintable(text) << " lacks " << qPrintable(part);
+    }
+    // A changed fixed wage is named as what a remake would take.
+    exec(QStringLiteral("update gdgz set je = 1200 where zgbh = 'A01' and gzxmdm = '001'"));
+    EXPECT_TRUE(MonthlySheet::explainItem(dm.ADOConnection1, june, a.bh, s.columns[0], a.amounts[0], now)
+                    .contains(QStringLiteral("现在的固定工资是 1200.00 元")));
+}
+
+} // namespace

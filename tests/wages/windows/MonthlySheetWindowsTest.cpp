@@ -2,8 +2,11 @@
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "QueryPane.h"
+#include "RowFilterProxy.h"
+#include "TFormGzgc.h"
 #include "TFormMain.h"
 #include "TFormYgzff.h"
+#include "WageRecordsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +14,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 // The demo books with a payment batch of November 2026 for every working
 // employee.
@@ -142,4 +147,62 @@ TEST_F(MonthlySheetWindows, QueryShowsByEnterAndClearUnlocksTheMonth) {
     EXPECT_EQ(w->grid()->rowCount(), 0);
     EXPECT_FALSE(w->shownMonth().has_value());
     EXPECT_TRUE(w->monthEdit()->isEnabled());
+}
+
+// A double click on an amount tells where it came from: the attendance wage
+// lists the records the sheet counted, the piece wage opens the month's pay
+// composition.
+TEST_F(MonthlySheetWindows, AmountsExplainThemselves) {
+    main->show();
+    const QString month = paidMonth();
+    exec(QStringLiteral(
+             "insert into cqb(zgbh, rq, lx, ts) select bh, :rq, '迟到', 1 from zgqk where zt = '在职'"),
+         {{QStringLiteral(":rq"),
+           month.left(4) + QLatin1Char('-') + month.mid(4) + QStringLiteral("-02 08:00:00")}});
+    auto* w = openFrom<TFormYgzff>("ActionYgzff");
+    typeMonth(w, month);
+    if (scalar(QStringLiteral("select count(*) from ygzffb where ny = :ny"),
+               {{QStringLiteral(":ny"), month}}) > 0)
+        messages.scriptAnswer(true);
+    click(w, "ButtonMake");
+    DataGrid* grid = w->grid();
+    ASSERT_GT(grid->rowCount(), 0);
+    const auto pointAt = [&](const QString& title) {
+        for (const GridColumn& c : grid->columns())
+            if (c.title == title) {
+                const int column = grid->modelColumn(c.field);
+                grid->view()->setCurrentIndex(grid->proxy()->mapFromSource(grid->model()->index(0, column)));
+                return true;
+            }
+        return false;
+    };
+    const QString bh = grid->value(0, QStringLiteral("职工编号")).toString();
+    const qint64 counted = scalar(QStringLiteral("select count(*) from cqb where zgbh = :bh and pc = :ny"),
+                                  {{QStringLiteral(":bh"), bh}, {QStringLiteral(":ny"), month}});
+    ASSERT_GT(counted, 0);
+
+    ASSERT_TRUE(pointAt(QStringLiteral("考勤工资")));
+    int listed = -1;
+    QString note;
+    QTimer::singleShot(0, w, [&] {
+        if (auto* d = qobject_cast<WageRecordsDialog*>(QApplication::activeModalWidget())) {
+            listed = d->pane()->grid()->rowCount();
+            note = d->checkText();
+            d->reject();
+        }
+    });
+    emit grid->doubleClicked(0);
+    EXPECT_EQ(listed, counted);
+    EXPECT_TRUE(note.contains(QStringLiteral("迟到 1 次"))) << qPrintable(note);
+
+    ASSERT_TRUE(pointAt(QStringLiteral("计件工资")));
+    QString caption;
+    QTimer::singleShot(0, w, [&] {
+        if (auto* d = qobject_cast<TFormGzgc*>(QApplication::activeModalWidget())) {
+            caption = d->windowTitle();
+            d->reject();
+        }
+    });
+    emit grid->doubleClicked(0);
+    EXPECT_TRUE(caption.contains(bh) && caption.contains(month)) << qPrintable(caption);
 }
