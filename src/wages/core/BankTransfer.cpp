@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -422,9 +423,15 @@ Payees payees(DbConnection& connection, const MonthlySheet::Sheet& sheet) {
     OpenSql(QStringLiteral("select z.bh, z.xm, z.xykh, z.sfzh, b.name from zgqk as z "
                            "left join bank as b on b.id = z.bank"),
             q);
-    for (; !q.eof(); q.next())
-        details.insert(q.asString(0), {q.asString(1), q.asString(2).trimmed(), q.asString(3).trimmed(),
-                                       q.asString(4).trimmed()});
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    for (; !q.eof(); q.next()) {
+        // Card numbers are often keyed in groups of four; the bank wants
+        // the digits alone.
+        QString card = q.asString(2);
+        card.remove(space);
+        details.insert(q.asString(0),
+                       {q.asString(1), card, q.asString(3).trimmed(), q.asString(4).trimmed()});
+    }
 
     Payees result;
     for (const MonthlySheet::Row& row : sheet.rows) {

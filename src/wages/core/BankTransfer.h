@@ -94,7 +94,8 @@ inline const QString kNothingToPay = QStringLiteral("实发金额不大于0");
 inline const QString kNotWholeFen = QStringLiteral("实发金额不是整分");
 
 // An employee the file pays, with his details from the employee list (the
-// sheet's name when he is no longer listed).
+// sheet's name when he is no longer listed); the card number without the
+// spaces it may have been keyed with.
 struct Payee {
     QString bh;
     QString xm;
