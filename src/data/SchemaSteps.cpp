@@ -280,6 +280,39 @@ const SchemaSteps& SchemaSteps::program() {
                     changeDeclaration(QString::fromLatin1(table), QStringLiteral("CHECK (length(pc) <= 10)"),
                                       QStringLiteral("CHECK (length(pc) <= 20)"))(connection);
             },
+            // 13: the layouts of bank transfer files (代发工资) and their
+            // ordered columns, with three generic layouts to start from.
+            sql(QStringLiteral(
+                "CREATE TABLE dfmb (\n"
+                "    id   INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                "    mc   TEXT NOT NULL CHECK (mc <> '') CHECK (length(mc) <= 30) CHECK (instr(mc, char(0)) "
+                "= "
+                "0),\n"
+                "    lx   TEXT NOT NULL CHECK (lx IN ('xlsx', 'text')),\n"
+                "    fgf  TEXT NOT NULL DEFAULT ',' CHECK (length(fgf) <= 5) CHECK (instr(fgf, char(0)) = "
+                "0),\n"
+                "    bm   TEXT NOT NULL DEFAULT 'GBK' CHECK (bm IN ('GBK', 'UTF-8')),\n"
+                "    btsh INTEGER NOT NULL DEFAULT 1 CHECK (btsh IN (0, 1)),\n"
+                "    hjh  INTEGER NOT NULL DEFAULT 0 CHECK (hjh IN (0, 1))\n"
+                ");\n"
+                "CREATE UNIQUE INDEX dfmb_mc ON dfmb (mc);\n"
+                "CREATE TABLE dfmbl (\n"
+                "    mbid INTEGER NOT NULL REFERENCES dfmb (id) ON DELETE CASCADE,\n"
+                "    xh   INTEGER NOT NULL,\n"
+                "    zd   TEXT NOT NULL CHECK (zd IN ('xykh', 'xm', 'je', 'sfzh', 'bh', 'bank', 'text')),\n"
+                "    bt   TEXT NOT NULL DEFAULT '' CHECK (length(bt) <= 30) CHECK (instr(bt, char(0)) = 0),\n"
+                "    wb   TEXT NOT NULL DEFAULT '' CHECK (length(wb) <= 50) CHECK (instr(wb, char(0)) = 0),\n"
+                "    PRIMARY KEY (mbid, xh)\n"
+                ");\n"
+                "INSERT INTO dfmb (id, mc, lx, fgf, bm, btsh, hjh) VALUES\n"
+                "    (1, '通用（Excel）', 'xlsx', ',', 'GBK', 1, 0),\n"
+                "    (2, '通用文本（逗号分隔，GBK）', 'text', ',', 'GBK', 0, 0),\n"
+                "    (3, '通用文本（竖线分隔，UTF-8，含合计行）', 'text', '|', 'UTF-8', 1, 1);\n"
+                "INSERT INTO dfmbl (mbid, xh, zd, bt) VALUES\n"
+                "    (1, 1, 'xykh', '银行卡号'), (1, 2, 'xm', '姓名'), (1, 3, 'je', '金额'),\n"
+                "    (2, 1, 'xykh', '银行卡号'), (2, 2, 'xm', '姓名'), (2, 3, 'je', '金额'),\n"
+                "    (3, 1, 'xykh', '银行卡号'), (3, 2, 'xm', '姓名'), (3, 3, 'je', '金额'),\n"
+                "    (3, 4, 'sfzh', '身份证号');\n")),
         });
     return steps;
 }

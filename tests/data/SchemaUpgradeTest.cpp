@@ -155,7 +155,12 @@ TEST_F(SchemaUpgradeTest, ReleasedFilesOpenWithTheirDataUpgradedOnlyWhenOlder) {
           {"select sum(金额) from v_jjgzl", "506.64"},
           {"select count(*) from pmgx where pmdm = 'P003'", "3"},
           {"select xm from czy where bm = 2", "王丽"},
-          {"select count(*) from permission where empid = 2", "2"}}},
+          {"select count(*) from permission where empid = 2", "2"},
+          // Bank file layouts come with the upgrade.
+          {"select group_concat(mc || ':' || n, '/') from (select mc, (select count(*) from dfmbl where mbid "
+           "= "
+           "id) as n from dfmb order by id)",
+           "通用（Excel）:3/通用文本（逗号分隔，GBK）:3/通用文本（竖线分隔，UTF-8，含合计行）:4"}}},
         // A set opened to be registered or copied uses the third connection.
         {kAccountSet, &TDataModule1::ADOConnection3, {{"select name from account", "演示"}}},
         {kSystemDatabase,

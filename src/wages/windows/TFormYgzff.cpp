@@ -1,5 +1,6 @@
 #include "TFormYgzff.h"
 
+#include "BankFileDialog.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "FixedWages.h"
@@ -66,7 +67,8 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
       m_see(new QPushButton(mode == Mode::Make ? QStringLiteral("显示工资表&S") : QStringLiteral("查询"),
                             this)),
       m_print(new QPushButton(QStringLiteral("打印&P"), this)),
-      m_export(new QPushButton(QStringLiteral("输出到电子表&E"), this)) {
+      m_export(new QPushButton(QStringLiteral("输出到电子表&E"), this)),
+      m_bank(new QPushButton(QStringLiteral("代发工资文件&B"), this)) {
     setObjectName(mode == Mode::Make ? QStringLiteral("TFormYgzff") : QStringLiteral("TFormYgzffcx"));
     m_month->setObjectName(QStringLiteral("EditNy"));
     m_month->setText(WageMonth::containing(QDate::currentDate()).text());
@@ -77,6 +79,8 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     m_see->setObjectName(QStringLiteral("ButtonSee"));
     m_print->setObjectName(QStringLiteral("ButtonPrint"));
     m_export->setObjectName(QStringLiteral("ButtonExport"));
+    m_bank->setObjectName(QStringLiteral("ButtonBank"));
+    m_bank->setToolTip(QStringLiteral("把本月工资表的实发金额按银行要求的格式写成代发工资文件"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("发放年月(录入格式:yyyymm)"), this));
@@ -101,6 +105,7 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     }
     row->addWidget(m_print);
     row->addWidget(m_export);
+    row->addWidget(m_bank);
     row->addStretch(1);
     addAbovePanes(row);
 
@@ -120,6 +125,7 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     connect(m_month, &QLineEdit::returnPressed, this, &TFormYgzff::see);
     connect(m_print, &QPushButton::clicked, this, &TFormYgzff::print);
     connect(m_export, &QPushButton::clicked, this, &TFormYgzff::exportSheet);
+    connect(m_bank, &QPushButton::clicked, this, &TFormYgzff::bankFile);
     setFooterLabel(kNumberField);
     setFooterCount(kNameField);
     if (mode == Mode::Query) {
@@ -290,6 +296,19 @@ void TFormYgzff::explainCell() {
     spec.countField = QStringLiteral("类型");
     spec.note = text;
     showWageRecords(messages, connection, spec, this);
+}
+
+void TFormYgzff::bankFile() {
+    if (!m_shown) {
+        services().messages.show(QStringLiteral("请先显示要发放的月工资表。"));
+        return;
+    }
+    MonthlySheet::Sheet sheet;
+    if (!runShowingErrors(services().messages, QStringLiteral("读取月工资表"), [&] {
+            sheet = MonthlySheet::read(m_context.dm.ADOConnection1, *m_shown, m_columns);
+        }))
+        return;
+    showBankFileDialog(m_context, sheet, this);
 }
 
 void TFormYgzff::print() {

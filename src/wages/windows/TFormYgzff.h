@@ -46,6 +46,8 @@ public:
     // pay composition of the employee, the attendance wage the records it
     // counted, every other item says how it came about.
     void explainCell();
+    // "代发工资文件&B": the bank transfer file of the sheet shown.
+    void bankFile();
 
 private:
     // The month typed; says "年月错误!!" and focuses the field when it is none.
@@ -63,6 +65,7 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_print;
     QPushButton* m_export;
+    QPushButton* m_bank;
     std::optional<WageMonth> m_shown;
     QList<MonthlySheet::Column> m_columns; // of the sheet shown
 };
