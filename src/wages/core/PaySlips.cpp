@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "TextMeasure.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,22 +94,6 @@ QSet<QString> workshopEmployees(DbConnection& connection, const QString& worksho
 
 constexpr int kMaxColumnWidth = 40;
 
-bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-// Character cells a text takes in a spreadsheet column: Chinese characters
-// count two.
-int cellsWide(const QString& text) {
-    int width = 0;
-    for (char32_t c : text.toUcs4())
-        width += isWide(c) ? 2 : 1;
-    return width;
-}
-
 struct Formats {
     explicit Formats(lxw_workbook* book) {
         heading = workbook_add_format(book);
@@ -177,7 +162,7 @@ bool buildXlsx(const MonthlySheet::Sheet& sheet, const QString& company, const Q
     const auto lastColumn = lxw_col_t(titles.size() - 1);
     QList<int> widths;
     for (const QString& t : titles)
-        widths << cellsWide(t);
+        widths << displayWidth(t);
 
     const QByteArray headingText = heading(company, sheet.month).toUtf8();
     keep(worksheet_merge_range(ws, 0, 0, 0, lastColumn, headingText.constData(), formats.heading));
@@ -196,7 +181,7 @@ bool buildXlsx(const MonthlySheet::Sheet& sheet, const QString& company, const Q
                                         formats.amount));
         keep(worksheet_write_number(ws, r, lastColumn, row.total.toDouble(), formats.amount));
         for (qsizetype c = 0; c < texts.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], cellsWide(texts.at(c)));
+            widths[c] = std::max(widths[c], displayWidth(texts.at(c)));
         r += 2; // the amounts, then the blank row the strips are cut along
     }
 
