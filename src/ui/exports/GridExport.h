@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridSnapshot.h"
+#include "TextMeasure.h" // displayWidth
 
 #include <QString>
 
@@ -52,10 +53,6 @@ bool writeGridText(const GridSnapshot& grid, const QString& path, QString* error
 // The sheet name for a title: the characters []:*?/\ removed, apostrophes at
 // either end removed, cut to 31 characters; "Sheet1" when nothing is left.
 QString xlsxSheetName(const QString& title);
-
-// How many character cells a text takes in a spreadsheet column: Chinese and
-// other wide characters count two, all others one.
-int displayWidth(const QString& text);
 
 // The window-level exports. Each writes its file into the process's current
 // folder, replacing an earlier export of the same name, and opens it with the

@@ -423,9 +423,11 @@ QString pdfFileBase(const QString& name) {
     return base.isEmpty() ? QStringLiteral("打印") : base;
 }
 
-bool writePdf(const GridSnapshot& grid, const GridPrintOptions& options, const QPageLayout& layout,
-              const QString& path, QString* error) {
-    QSaveFile file(path);
+} // namespace
+
+bool printToPdf(const PagePainter& paint, const QPageLayout& layout, const QString& title,
+                const QString& pdfPath, QString* error) {
+    QSaveFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -437,9 +439,9 @@ bool writePdf(const GridSnapshot& grid, const GridPrintOptions& options, const Q
     {
         QPdfWriter writer(&pdf);
         writer.setPageLayout(layout);
-        writer.setTitle(options.heading);
+        writer.setTitle(title);
         writer.setCreator(kApplicationTitle);
-        pages = GridPrinter(grid, options).print(&writer);
+        pages = paint(&writer);
     }
     if (pages == 0) {
         file.cancelWriting();
@@ -457,8 +459,6 @@ bool writePdf(const GridSnapshot& grid, const GridPrintOptions& options, const Q
     }
     return true;
 }
-
-} // namespace
 
 GridPrinter::GridPrinter(const GridSnapshot& grid, const GridPrintOptions& options)
     : m_grid(grid), m_options(options) {}
@@ -480,8 +480,7 @@ int GridPrinter::print(QPagedPaintDevice* device) const {
         job.paintPage(painter, page);
     }
     painter.end();
-    // Printed to a PDF file through the print dialog: the same text layer as
-    // "保存为PDF" gives.
+    // Printed to a PDF file: the same text layer as "保存为PDF" gives.
     if (auto* printer = dynamic_cast<QPrinter*>(device);
         printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         CorrectPdfFileText(printer->outputFileName());
@@ -507,30 +506,39 @@ QFont GridPrinter::chineseFont(const QFont& font) {
 
 bool printGridToPdf(const GridSnapshot& grid, const GridPrintOptions& options, const QString& pdfPath,
                     QString* error) {
-    return writePdf(grid, options, GridPrinter::defaultPageLayout(options.orientation), pdfPath, error);
+    const GridPrinter printer(grid, options);
+    return printToPdf([&printer](QPagedPaintDevice* device) { return printer.print(device); },
+                      GridPrinter::defaultPageLayout(options.orientation), options.heading, pdfPath, error);
 }
 
-void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridPrintOptions& options,
-                          const QString& windowTitle, FileDialogs* fileDialogs, Messages* messages) {
+void showPrintPreview(QWidget* parent, const PagePainter& paint, const QPageLayout& layout,
+                      const QString& documentName, const QString& windowTitle, FileDialogs* fileDialogs,
+                      Messages* messages) {
     WidgetFileDialogs desktopDialogs;
     WidgetMessages desktopMessages;
     FileDialogs& dialogs = fileDialogs ? *fileDialogs : desktopDialogs;
     Messages& say = messages ? *messages : desktopMessages;
 
     const QString title = windowTitle.isEmpty() ? QStringLiteral("打印预览") : windowTitle;
+    const QString name = documentName.isEmpty() ? windowTitle : oneLine(documentName);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(GridPrinter::defaultPageLayout(options.orientation));
-    printer.setDocName(options.heading.isEmpty() ? title : oneLine(options.heading));
+    printer.setPageLayout(layout);
+    printer.setDocName(name.isEmpty() ? title : name);
 
-    const GridPrinter gridPrinter(grid, options);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title);
     // Most of the main window, over it: pages want room, not the whole screen.
     if (parent != nullptr)
         preview.resize(parent->window()->size() * 0.85);
     placeOverOwner(&preview, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&gridPrinter](QPrinter* target) { gridPrinter.print(target); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&paint](QPrinter* target) {
+        paint(target);
+        // Printed to a PDF file through the print dialog: the same text layer
+        // as "保存为PDF" gives, whatever the painter (a file already corrected
+        // is left as it is).
+        if (target->outputFormat() == QPrinter::PdfFormat && !target->outputFileName().isEmpty())
+            CorrectPdfFileText(target->outputFileName());
+    });
 
     if (auto* toolBar = preview.findChild<QToolBar*>()) {
         toolBar->addSeparator();
@@ -538,9 +546,8 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
         savePdf->setObjectName(QStringLiteral("savePdfAction"));
         savePdf->setToolTip(QStringLiteral("把打印的内容保存为PDF文件"));
         QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
-            const QString proposed = QDir::current().absoluteFilePath(
-                pdfFileBase(options.heading.isEmpty() ? windowTitle : options.heading) +
-                QStringLiteral(".pdf"));
+            const QString proposed =
+                QDir::current().absoluteFilePath(pdfFileBase(name) + QStringLiteral(".pdf"));
             QString path =
                 dialogs.saveFile(&preview, QStringLiteral("保存为PDF"), proposed, FileFilters::kPdfFiles);
             if (path.isEmpty())
@@ -553,7 +560,7 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
                 return;
             // The pages as previewed: the user may have turned the paper or changed its size.
             QString error;
-            if (!writePdf(grid, options, printer.pageLayout(), path, &error))
+            if (!printToPdf(paint, printer.pageLayout(), name, path, &error))
                 say.error(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), error));
         });
     }
@@ -562,4 +569,13 @@ void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridP
     else
         preview.resize(1000, 760);
     preview.exec();
+}
+
+void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridPrintOptions& options,
+                          const QString& windowTitle, FileDialogs* fileDialogs, Messages* messages) {
+    const GridPrinter printer(grid, options);
+    showPrintPreview(
+        parent, [&printer](QPagedPaintDevice* device) { return printer.print(device); },
+        GridPrinter::defaultPageLayout(options.orientation), options.heading, windowTitle, fileDialogs,
+        messages);
 }

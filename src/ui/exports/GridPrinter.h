@@ -6,6 +6,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 class FileDialogs;
 class Messages;
 class QPagedPaintDevice;
@@ -70,3 +72,21 @@ bool printGridToPdf(const GridSnapshot& grid, const GridPrintOptions& options, c
 void showGridPrintPreview(QWidget* parent, const GridSnapshot& grid, const GridPrintOptions& options,
                           const QString& windowTitle, FileDialogs* fileDialogs = nullptr,
                           Messages* messages = nullptr);
+
+// A document painted onto printer pages: paints onto a device whose page
+// layout is already set (only the pages in the device's page ranges when it
+// has any) and returns the number of pages of the document, 0 when painting
+// could not start. GridPrinter::print is one.
+using PagePainter = std::function<int(QPagedPaintDevice*)>;
+
+// Writes a painted document as a PDF file with the given page layout and
+// document title. The file is replaced only when complete.
+bool printToPdf(const PagePainter& paint, const QPageLayout& layout, const QString& title,
+                const QString& pdfPath, QString* error = nullptr);
+
+// Shows a painted document in the modal print preview window, as
+// showGridPrintPreview does; `documentName` names the print job and the PDF
+// file proposed (the window title when empty).
+void showPrintPreview(QWidget* parent, const PagePainter& paint, const QPageLayout& layout,
+                      const QString& documentName, const QString& windowTitle,
+                      FileDialogs* fileDialogs = nullptr, Messages* messages = nullptr);

@@ -13,6 +13,7 @@
 #include "RecordNavigator.h"
 #include "RowFilterProxy.h"
 #include "ShowErrors.h"
+#include "ShowPaySlips.h"
 #include "TDataModule1.h"
 #include "TFormGzgc.h"
 #include "WageRecordsDialog.h"
@@ -68,7 +69,8 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
                             this)),
       m_print(new QPushButton(QStringLiteral("打印&P"), this)),
       m_export(new QPushButton(QStringLiteral("输出到电子表&E"), this)),
-      m_bank(new QPushButton(QStringLiteral("代发工资文件&B"), this)) {
+      m_bank(new QPushButton(QStringLiteral("代发工资文件&B"), this)),
+      m_slips(new QPushButton(QStringLiteral("工资条&T"), this)) {
     setObjectName(mode == Mode::Make ? QStringLiteral("TFormYgzff") : QStringLiteral("TFormYgzffcx"));
     m_month->setObjectName(QStringLiteral("EditNy"));
     m_month->setText(WageMonth::containing(QDate::currentDate()).text());
@@ -81,6 +83,8 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     m_export->setObjectName(QStringLiteral("ButtonExport"));
     m_bank->setObjectName(QStringLiteral("ButtonBank"));
     m_bank->setToolTip(QStringLiteral("把本月工资表的实发金额按银行要求的格式写成代发工资文件"));
+    m_slips->setObjectName(QStringLiteral("ButtonSlips"));
+    m_slips->setToolTip(QStringLiteral("按本月工资表打印或输出每个职工的工资条"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("发放年月(录入格式:yyyymm)"), this));
@@ -105,6 +109,7 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     }
     row->addWidget(m_print);
     row->addWidget(m_export);
+    row->addWidget(m_slips);
     row->addWidget(m_bank);
     row->addStretch(1);
     addAbovePanes(row);
@@ -126,6 +131,7 @@ TFormYgzff::TFormYgzff(WindowContext& context, Mode mode, QWidget* parent)
     connect(m_print, &QPushButton::clicked, this, &TFormYgzff::print);
     connect(m_export, &QPushButton::clicked, this, &TFormYgzff::exportSheet);
     connect(m_bank, &QPushButton::clicked, this, &TFormYgzff::bankFile);
+    connect(m_slips, &QPushButton::clicked, this, &TFormYgzff::paySlips);
     setFooterLabel(kNumberField);
     setFooterCount(kNameField);
     if (mode == Mode::Query) {
@@ -298,17 +304,27 @@ void TFormYgzff::explainCell() {
     showWageRecords(messages, connection, spec, this);
 }
 
-void TFormYgzff::bankFile() {
+std::optional<MonthlySheet::Sheet> TFormYgzff::shownSheet() {
     if (!m_shown) {
-        services().messages.show(QStringLiteral("请先显示要发放的月工资表。"));
-        return;
+        services().messages.show(QStringLiteral("请先显示月工资表。"));
+        return std::nullopt;
     }
     MonthlySheet::Sheet sheet;
     if (!runShowingErrors(services().messages, QStringLiteral("读取月工资表"), [&] {
             sheet = MonthlySheet::read(m_context.dm.ADOConnection1, *m_shown, m_columns);
         }))
-        return;
-    showBankFileDialog(m_context, sheet, this);
+        return std::nullopt;
+    return sheet;
+}
+
+void TFormYgzff::bankFile() {
+    if (const std::optional<MonthlySheet::Sheet> sheet = shownSheet())
+        showBankFileDialog(m_context, *sheet, this);
+}
+
+void TFormYgzff::paySlips() {
+    if (const std::optional<MonthlySheet::Sheet> sheet = shownSheet())
+        showPaySlips(m_context, *sheet, this);
 }
 
 void TFormYgzff::print() {

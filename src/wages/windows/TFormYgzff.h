@@ -46,12 +46,16 @@ public:
     // pay composition of the employee, the attendance wage the records it
     // counted, every other item says how it came about.
     void explainCell();
-    // "代发工资文件&B": the bank transfer file of the sheet shown.
+    // "代发工资文件&B": the bank transfer file of the sheet shown;
+    // "工资条&T": its pay slips.
     void bankFile();
+    void paySlips();
 
 private:
     // The month typed; says "年月错误!!" and focuses the field when it is none.
     std::optional<WageMonth> typedMonth();
+    // The sheet shown, read whole; empty (the reason said) when there is none.
+    std::optional<MonthlySheet::Sheet> shownSheet();
     // Shows the sheet of `month` as its columns read now.
     void showSheet(const WageMonth& month);
     void closeSheet();
@@ -66,6 +70,7 @@ private:
     QPushButton* m_print;
     QPushButton* m_export;
     QPushButton* m_bank;
+    QPushButton* m_slips;
     std::optional<WageMonth> m_shown;
     QList<MonthlySheet::Column> m_columns; // of the sheet shown
 };
