@@ -13,7 +13,9 @@
 //   attendance marks, one INSERT ... SELECT for the fixed items, one for the
 //   names, one per piece-class column), each in one transaction;
 // - showing it (月工资发放查询's 查询: columns, the cross-tab's first page and
-//   its footer, painted) against reading the whole cross-tab once.
+//   its footer, painted) against reading the whole cross-tab once;
+// - the pay slips of every employee to PDF against printing the sheet itself
+//   to PDF (what 打印&P prints).
 #include "AppState.h"
 #include "BenchSupport.h"
 #include "DataGrid.h"
@@ -21,13 +23,15 @@
 #include "DbError.h"
 #include "DbQuery.h"
 #include "FileDialogs.h"
+#include "GridPrinter.h"
+#include "Messages.h"
 #include "MonthlySheet.h"
+#include "PaySlipPrinter.h"
 #include "PreparedStatement.h"
 #include "Shell.h"
 #include "TDataModule1.h"
 #include "TFormYgzff.h"
 #include "UiServices.h"
-#include "WidgetMessages.h"
 #include "WindowContext.h"
 
 #include <QApplication>
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the books could not be copied\n");
         return 1;
     }
-    WidgetMessages messages;
+    ConsoleMessages messages;
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;
     UiServices services{messages, fileDialogs, shell};
@@ -224,6 +228,34 @@ int main(int argc, char** argv) {
         std::printf("showing the sheet (查询, painted) median %8.2f ms\n", s);
         std::printf("the whole cross-tab read once     median %8.2f ms\n", c);
         std::printf("ratio %.2f (target: at most 3)\n", s / c);
+
+        // Pay slips of every employee against printing the sheet itself.
+        const GridSnapshot grid = window.grid()->snapshot();
+        GridPrintOptions options;
+        options.heading =
+            kMonth.yearText() + QStringLiteral("年") + kMonth.monthText() + QStringLiteral("月工资表");
+        options.orientation = QPageLayout::Landscape;
+        const MonthlySheet::Sheet sheet =
+            MonthlySheet::read(db, kMonth, MonthlySheet::columns(db, kMonth, true));
+        std::vector<double> slips, printed;
+        for (int run = 0; run < runs; ++run) {
+            QString error;
+            slips.push_back(bench::best(1, [&] {
+                if (!printPaySlipsToPdf(sheet, QStringLiteral("基准测试公司"),
+                                        scratch.filePath(QStringLiteral("slips.pdf")), &error))
+                    throw DbError(error);
+            }));
+            printed.push_back(bench::best(1, [&] {
+                if (!printGridToPdf(grid, options, scratch.filePath(QStringLiteral("sheet.pdf")), &error))
+                    throw DbError(error);
+            }));
+        }
+        std::printf("  %lld employees' pay slips and the sheet of %lld rows, both to PDF\n",
+                    static_cast<long long>(sheet.rows.size()), static_cast<long long>(grid.rows.size()));
+        const double ps = bench::median(slips), pp = bench::median(printed);
+        std::printf("pay slips to PDF                 median %8.2f ms\n", ps);
+        std::printf("the sheet printed to PDF         median %8.2f ms\n", pp);
+        std::printf("ratio %.2f (target: under 3)\n", ps / pp);
         window.close();
         return 0;
     } catch (const DbError& e) {
