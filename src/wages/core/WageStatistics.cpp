@@ -97,20 +97,22 @@ QList<WorkshopWages> WorkshopWageStatistic(DbConnection& account, const WageRang
     return lines;
 }
 
-QList<ProductWages> ProductWageStatistic(DbConnection& account, const WageRange& range, bool unpaidOnly) {
+QString ProductWageStatisticSql(bool unpaidOnly) {
     // Grouped over the record table alone; the name is looked up once per
     // line (a product code names one product, so the lines are those of a
     // grouping by code, name and process).
-    const QString sql =
-        QStringLiteral(
-            "SELECT t.pmdm, (SELECT p.mc FROM pinming AS p WHERE p.dm = t.pmdm) AS mc, t.gxdm, t.sl, t.je "
-            "FROM (SELECT pmdm, gxdm, sum(CAST(round(sl * 10000) AS INTEGER)) AS sl, sum(%1) AS je "
-            "FROM jjgzl AS r WHERE %2%3 GROUP BY pmdm, gxdm) AS t "
-            "ORDER BY t.pmdm, mc, t.gxdm")
-            .arg(RecordUnitsExpression(RecordKind::Piece), kRangeCondition,
-                 unpaidOnly ? kUnpaidCondition : QString());
+    return QStringLiteral(
+               "SELECT t.pmdm, (SELECT p.mc FROM pinming AS p WHERE p.dm = t.pmdm) AS mc, t.gxdm, t.sl, t.je "
+               "FROM (SELECT pmdm, gxdm, sum(CAST(round(sl * 10000) AS INTEGER)) AS sl, sum(%1) AS je "
+               "FROM jjgzl AS r WHERE %2%3 GROUP BY pmdm, gxdm) AS t "
+               "ORDER BY t.pmdm, mc, t.gxdm")
+        .arg(RecordUnitsExpression(RecordKind::Piece), kRangeCondition,
+             unpaidOnly ? kUnpaidCondition : QString());
+}
+
+QList<ProductWages> ProductWageStatistic(DbConnection& account, const WageRange& range, bool unpaidOnly) {
     DbQuery q(account);
-    OpenSql(sql, q, range.params());
+    OpenSql(ProductWageStatisticSql(unpaidOnly), q, range.params());
     QList<ProductWages> lines;
     for (q.first(); !q.eof(); q.next())
         lines.append({q.asString(0), q.asString(1), q.asString(2), q.asInt(3), Money::fromUnits(q.asInt(4))});

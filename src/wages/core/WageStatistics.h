@@ -49,6 +49,8 @@ struct ProductWages {
 // One grouped statement over the record table, the names looked up per
 // line. Throws DbError.
 QList<ProductWages> ProductWageStatistic(DbConnection& account, const WageRange& range, bool unpaidOnly);
+// Its statement, over :qsrq and :jzrq.
+QString ProductWageStatisticSql(bool unpaidOnly);
 
 // The records behind one figure of a statistic, for a list of them: a select
 // with its bound values and an order by its column names. Each select gives
