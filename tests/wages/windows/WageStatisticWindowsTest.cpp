@@ -225,6 +225,37 @@ TEST_F(WageStatisticWindows, WorkshopStatisticCountsMidnightRecordsAgainWhenRepe
     EXPECT_TRUE(w->startPicker()->isEnabled());
 }
 
+// A kind whose sums cannot be read shows -1 in its column; workshops that
+// cannot be read stop the statistic with its message and leave the
+// conditions open.
+TEST_F(WageStatisticWindows, WorkshopStatisticShowsWhatFailed) {
+    main->show();
+    auto* w = openFrom<TFormCjgz>("ActionCjgztj");
+    ASSERT_NE(w, nullptr);
+    w->startPicker()->setDate(kFirst);
+    w->endPicker()->setDate(kLast);
+    exec(QStringLiteral("alter table jsgzl rename to jsgzl_moved"));
+    messages.clear();
+    QTest::mouseClick(w->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(w->showsResult());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    for (int row = 0; row < w->grid()->rowCount(); ++row)
+        EXPECT_EQ(cell(w, row, QStringLiteral("计时工资")), QStringLiteral("-1.00"));
+    EXPECT_EQ(cell(w, rowOf(w, QStringLiteral("车间代码"), QStringLiteral("01")), QStringLiteral("计件工资")),
+              QStringLiteral("3.75"));
+    QTest::mouseClick(w->reenterButton(), Qt::LeftButton);
+
+    exec(QStringLiteral("alter table jsgzl_moved rename to jsgzl"));
+    exec(QStringLiteral("pragma foreign_keys = off"));
+    exec(QStringLiteral("alter table chejian rename to chejian_moved"));
+    QTest::mouseClick(w->runButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("统计时发生系统错误：")));
+    EXPECT_FALSE(w->showsResult());
+    EXPECT_EQ(w->grid()->rowCount(), 0);
+    EXPECT_TRUE(w->startPicker()->isEnabled());
+}
+
 // The product statistic over a single day counts the record stamped at its
 // midnight; paid records count only with "只统计未开工资" off, which is
 // locked while a result shows; the print title says which.
