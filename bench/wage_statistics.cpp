@@ -4,8 +4,8 @@
 // sl * dj, no rounding, no names), over the whole span of the records' work
 // dates and over their last month, in one run. The workshop statistic also
 // sums the time-work and deduction records: it is set against the bare
-// GROUP BY of the piece-work table and against one bare GROUP BY over the
-// three record tables. The books are copied first, so they are only read.
+// GROUP BY of the piece-work table and against the bare GROUP BYs of the
+// three record tables, one after the other. The books are copied first, so they are only read.
 //
 //   bench_wage_statistics PROGRAM_FOLDER [--password P] [--runs N]
 #include "BenchSupport.h"
@@ -41,19 +41,14 @@ qint64 readAll(DbConnection& db, const QString& sql, const SqlParams& params) {
 
 const QString kUnpaidInRange = QStringLiteral("yxbz = 1 and gzrq >= :qsrq and gzrq <= :jzrq");
 
-// The unpaid piece wages per workshop.
-QString barePieceSql() {
-    return QStringLiteral("select cjdm, sum(sl * dj) from jjgzl where %1 group by cjdm").arg(kUnpaidInRange);
+// The unpaid wages per workshop of one record table.
+QString bareWorkshopSql(const char* table, const char* amount) {
+    return QStringLiteral("select cjdm, sum(%1) from %2 where %3 group by cjdm")
+        .arg(QLatin1String(amount), QLatin1String(table), kUnpaidInRange);
 }
-
-// The unpaid wages per workshop and kind, over the three record tables.
-QString bareWorkshopSql() {
-    return QStringLiteral(
-               "select cjdm, k, sum(a) from (select cjdm, 0 as k, sl * dj as a from jjgzl where %1 "
-               "union all select cjdm, 1, gzsj * xsgz from jsgzl where %1 "
-               "union all select cjdm, 2, je from kkjb where %1) as r group by cjdm, k")
-        .arg(kUnpaidInRange);
-}
+const QString kBarePiece = bareWorkshopSql("jjgzl", "sl * dj");
+const QStringList kBareTables{kBarePiece, bareWorkshopSql("jsgzl", "gzsj * xsgz"),
+                              bareWorkshopSql("kkjb", "je")};
 
 QString bareProductSql(bool unpaidOnly) {
     return QStringLiteral("select pmdm, gxdm, sum(sl), sum(sl * dj) from jjgzl where gzrq >= :qsrq and "
@@ -73,7 +68,7 @@ void report(const char* what, const Timing& t, bool withAll) {
     if (withAll) {
         const double a = bench::median(t.bareAll);
         std::printf("  %-40s median %8.1f ms   ratio %.2f (target: at most 3)\n",
-                    "bare GROUP BY over the three tables", a, a > 0 ? p / a : 0.0);
+                    "bare GROUP BY of each of the three tables", a, a > 0 ? p / a : 0.0);
     }
 }
 
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
                         qPrintable(span.range.to.toString(Qt::ISODate)));
             std::printf("  query plans: workshop statistic (piece work), bare\n");
             printPlan(db, RecordSumsByKeySql(RecordKind::Piece, QStringLiteral("cjdm")), params);
-            printPlan(db, barePieceSql(), params);
+            printPlan(db, kBarePiece, params);
 
             Timing workshop;
             qsizetype workshops = 0;
@@ -137,8 +132,11 @@ int main(int argc, char** argv) {
                     for (const WorkshopWages& line : lines)
                         pieceTotal += line.piece;
                 }));
-                workshop.bare.push_back(bench::best(1, [&] { readAll(db, barePieceSql(), params); }));
-                workshop.bareAll.push_back(bench::best(1, [&] { readAll(db, bareWorkshopSql(), params); }));
+                workshop.bare.push_back(bench::best(1, [&] { readAll(db, kBarePiece, params); }));
+                workshop.bareAll.push_back(bench::best(1, [&] {
+                    for (const QString& sql : kBareTables)
+                        readAll(db, sql, params);
+                }));
             }
             std::printf("  workshop statistic: %lld workshops, unpaid piece wages %s\n", qint64(workshops),
                         qPrintable(pieceTotal.toString(2)));
