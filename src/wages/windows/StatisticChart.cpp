@@ -90,7 +90,7 @@ StatisticChart::StatisticChart(QWidget* parent) : QWidget(parent), m_view(new QC
     m_view->setObjectName(QStringLiteral("ChartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumWidth(280);
-    m_view->setChart(makeChart(m_data));
+    setData(m_data); // in place of the view's own empty chart
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -102,7 +102,8 @@ QChart* StatisticChart::chart() const {
 
 void StatisticChart::setData(const StatisticChartData& data) {
     m_data = data;
-    // The view gives up the chart it showed without deleting it.
+    // The view gives up the chart it showed (its own first) without deleting
+    // it.
     std::unique_ptr<QChart> previous(m_view->chart());
     m_view->setChart(makeChart(m_data));
 }
