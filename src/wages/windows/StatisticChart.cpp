@@ -89,7 +89,7 @@ QStringList StatisticChartLabels(const QStringList& codes, const QStringList& na
 StatisticChart::StatisticChart(QWidget* parent) : QWidget(parent), m_view(new QChartView(this)) {
     m_view->setObjectName(QStringLiteral("ChartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumWidth(280);
+    m_view->setMinimumWidth(220);
     setData(m_data); // in place of the view's own empty chart
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "CellText.h"
 #include "DataGrid.h"
+#include "FlowLayout.h"
 #include "Helpers.h"
 #include "Messages.h"
 #include "ModelRoles.h"
@@ -44,6 +45,16 @@ QDateEdit* datePicker(const QString& objectName, QWidget* parent) {
     return picker;
 }
 
+// A caption with its box, kept together when the row wraps.
+QWidget* captioned(const QString& caption, QWidget* box, QWidget* parent) {
+    auto* pair = new QWidget(parent);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(caption, pair));
+    layout->addWidget(box);
+    return pair;
+}
+
 QPushButton* button(const QString& caption, const QString& objectName, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
@@ -67,17 +78,17 @@ WageStatisticWindow::WageStatisticWindow(WindowContext& context, const QString& 
       m_chart(new StatisticChart(this)), m_splitter(new QSplitter(Qt::Horizontal, this)) {
     m_saveChart->setToolTip(QStringLiteral("把图表保存为PNG图片"));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("起始日期"), this));
-    top->addWidget(m_start);
-    top->addSpacing(12);
-    top->addWidget(new QLabel(QStringLiteral("截止日期"), this));
-    top->addWidget(m_end);
-    top->addSpacing(12);
-    top->addLayout(m_conditions);
-    top->addStretch();
+    // The conditions and buttons in a row that wraps where the room is narrow.
+    auto* bar = new QWidget(this);
+    auto* flow = new FlowLayout(bar, 8);
+    flow->addWidget(captioned(QStringLiteral("起始日期"), m_start, bar));
+    flow->addWidget(captioned(QStringLiteral("截止日期"), m_end, bar));
+    auto* own = new QWidget(bar);
+    own->setLayout(m_conditions);
+    m_conditions->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(own);
     for (QPushButton* b : {m_run, m_reenter, m_print, m_saveChart})
-        top->addWidget(b);
+        flow->addWidget(b);
 
     m_grid->setObjectName(QStringLiteral("ResultGrid"));
     m_grid->setModel(m_table);
@@ -91,9 +102,10 @@ WageStatisticWindow::WageStatisticWindow(WindowContext& context, const QString& 
     m_splitter->setStretchFactor(0, 3);
     m_splitter->setStretchFactor(1, 2);
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->setSizes({3000, 2000});
 
     auto* hint = new QLabel(QStringLiteral("提示:双击金额可以查看组成该金额的记录。"), this);
-    contentLayout()->addLayout(top);
+    contentLayout()->addWidget(bar);
     contentLayout()->addWidget(m_splitter, 1);
     contentLayout()->addWidget(hint);
 
