@@ -250,8 +250,8 @@ TEST_F(MainWindow, EveryActionExistsUnderItsNameAndCaption) {
         {"ActionYgztjb", "月工资统计表", Hidden},
         {"ActionJjgztj", "计件工资统计", Hidden},
         {"ActionJsgztj", "计时工资统计", Hidden},
-        {"ActionPztj", "品种统计", NotYet},
-        {"ActionCjgztj", "车间工资统计", NotYet},
+        {"ActionPztj", "品种统计", Opens},
+        {"ActionCjgztj", "车间工资统计", Opens},
         {"ActionHelp", "帮助", Opens},
         {"ActionAbout", "关于", Opens},
     };

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -167,6 +168,50 @@ TEST_F(GridPrintTest, RowsAndFooterAreSplitOverPagesWithoutLossAndTheFooterNever
             EXPECT_TRUE(count == 0 || !n.isEmpty()) << "a page without rows";
         const int expectedPages = count < first ? 1 : count < first + second ? 2 : 3;
         EXPECT_EQ(pages.size(), expectedPages);
+    }
+}
+
+// A picture of the options prints under the table on its last page: a
+// short table and the picture share one page; a long table keeps at least
+// one row and the footer with the picture, and no row is lost or repeated.
+// The picture's box lies under the table, across the page width.
+TEST_F(GridPrintTest, APicturePrintsUnderTheTableOnItsLastPage) {
+    const QString longPath = folder.file(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(printGridToPdf(employeeSnapshot(300), employeeListOptions(), longPath));
+    const int first = int(employeeNumbersByPage(pdfPages(longPath)).value(0).size());
+    ASSERT_GT(first, 10);
+
+    for (int count : {0, 5, first - 1, first + 3, 200}) {
+        SCOPED_TRACE(count);
+        GridPrintOptions options = employeeListOptions();
+        QList<QRectF> boxes;
+        options.picture = [&boxes](QPainter& p, const QRectF& box) {
+            boxes << box;
+            p.drawRect(box);
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("图表区域"));
+        };
+        const QString path = folder.file(QStringLiteral("picture%1.pdf").arg(count));
+        ASSERT_TRUE(printGridToPdf(employeeSnapshot(count), options, path));
+        const QStringList pages = pdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(pages.join(QString()).count(QStringLiteral("图表区域")), 1);
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("图表区域")));
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("合计")));
+        const QList<QStringList> numbers = employeeNumbersByPage(pages);
+        QStringList all;
+        for (const QStringList& n : numbers)
+            all << n;
+        EXPECT_EQ(all.size(), count);
+        EXPECT_EQ(all.removeDuplicates(), 0);
+        if (count > 0) {
+            EXPECT_TRUE(numbers.last().contains(employeeNumber(count - 1)));
+        }
+        if (count <= 5) {
+            EXPECT_EQ(pages.size(), 1);
+        }
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_GT(boxes[0].top(), 0);
+        EXPECT_NEAR(boxes[0].height() / boxes[0].width(), 90.0 / 180.0, 0.01); // 90 mm on A4 within margins
     }
 }
 

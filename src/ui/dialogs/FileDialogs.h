@@ -9,6 +9,7 @@ namespace FileFilters {
 inline const QString kAccountFiles = QStringLiteral("帐套文件 (*.mdb);;所有文件 (*)");
 inline const QString kJpegPictures = QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)");
 inline const QString kPdfFiles = QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)");
+inline const QString kPngPictures = QStringLiteral("PNG 图片 (*.png);;所有文件 (*)");
 } // namespace FileFilters
 
 // Open, save and folder dialogs. Windows ask through this interface so that

@@ -158,11 +158,13 @@ QString cellText(const QStringList& row, qsizetype column) {
 
 // ---- Layout and painting ------------------------------------------------
 
-// One page's share of the grid: a run of rows and possibly the footer row.
+// One page's share of the grid: a run of rows and possibly the footer row
+// and the picture under the table.
 struct Slice {
     qsizetype first = 0;
     qsizetype count = 0;
     bool footer = false;
+    bool picture = false;
 };
 
 // Lays the grid out for one device and paints its pages. Page positions are in
@@ -183,6 +185,7 @@ public:
 
         measurePage(device);
         measureTable(device);
+        measurePicture();
         paginate();
     }
 
@@ -206,11 +209,18 @@ public:
                           index + 1, pages, Qt::AlignBottom);
             y += m_headerHeight + mm(1.5);
         }
+        const Slice& slice = m_slices.at(index);
         if (!m_grid.columns.isEmpty()) {
             p.save();
             p.translate(0, y);
             p.scale(m_scale, m_scale);
-            paintTable(p, m_slices.at(index));
+            paintTable(p, slice);
+            p.restore();
+            y += tableHeight(slice) * m_scale + kPictureGapMm * m_dpi / 25.4;
+        }
+        if (slice.picture) {
+            p.save();
+            m_options.picture(p, QRectF(0, y, m_pageWidth, m_pictureHeight));
             p.restore();
         }
         if (m_footerHeight > 0) {
@@ -223,6 +233,8 @@ public:
     }
 
 private:
+    static constexpr double kPictureGapMm = 4;
+
     double mm(double millimetres) const { return millimetres * m_dpi / 25.4; }
 
     static double textHeight(const QFontMetricsF& fm, const QString& text, double width, int flags) {
@@ -278,6 +290,24 @@ private:
         }
     }
 
+    // The picture's height: as asked, but leaving room on a first page for
+    // the column titles, a row and the footer row; none when there is no
+    // room at all.
+    void measurePicture() {
+        if (!m_options.picture)
+            return;
+        const double tableRows = m_grid.columns.isEmpty() ? 0 : (m_titleHeight + 2 * m_rowHeight) * m_scale;
+        const double most = tableRoom(0) * m_scale - tableRows - mm(kPictureGapMm);
+        m_pictureHeight = std::min(mm(m_options.pictureHeightMm), most);
+        if (m_pictureHeight < mm(10))
+            m_pictureHeight = 0;
+    }
+
+    // The painted height of a page's share of the table, in table units.
+    double tableHeight(const Slice& slice) const {
+        return m_titleHeight + (slice.count + (slice.footer ? 1 : 0)) * m_rowHeight;
+    }
+
     double tableTop(int page) const {
         double top = 0;
         if (page == 0 && m_headingHeight > 0)
@@ -296,7 +326,11 @@ private:
     // stands alone on a page when the last row can keep it company.
     void paginate() {
         if (m_grid.columns.isEmpty()) {
-            m_slices.append(Slice{});
+            m_slices.append(Slice{0, 0, false, m_pictureHeight > 0});
+            return;
+        }
+        if (m_pictureHeight > 0) {
+            paginateWithPicture();
             return;
         }
         const qsizetype rows = m_grid.rows.size();
@@ -319,6 +353,29 @@ private:
             m_slices.append(slice);
             if (next >= rows && footerPlaced)
                 break;
+        }
+    }
+
+    // As paginate(), the last page also holding the picture: rows move on to
+    // a further page until what is left of them, the footer row and the
+    // picture fit on one page together, at least one row with the picture.
+    void paginateWithPicture() {
+        const qsizetype rows = m_grid.rows.size();
+        const qsizetype footerRows = m_grid.footer.isEmpty() ? 0 : 1;
+        const double pictureRoom = (m_pictureHeight + mm(kPictureGapMm)) / m_scale;
+        qsizetype next = 0;
+        for (int page = 0;; ++page) {
+            const double room = tableRoom(page) - m_titleHeight;
+            const qsizetype fit = std::max<qsizetype>(1, qsizetype(std::floor(room / m_rowHeight + 1e-9)));
+            const qsizetype fitWithPicture = qsizetype(std::floor((room - pictureRoom) / m_rowHeight + 1e-9));
+            const qsizetype remaining = rows - next;
+            if (remaining + footerRows <= fitWithPicture) {
+                m_slices.append(Slice{next, remaining, footerRows > 0, true});
+                break;
+            }
+            const qsizetype count = std::min(fit, std::max<qsizetype>(remaining - 1, 1));
+            m_slices.append(Slice{next, std::min(count, remaining), false, false});
+            next += std::min(count, remaining);
         }
     }
 
@@ -412,6 +469,7 @@ private:
     double m_padX = 0;
     double m_rowHeight = 0;
     double m_titleHeight = 0;
+    double m_pictureHeight = 0; // device pixels; 0: no picture
     QList<Slice> m_slices;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,7 @@
 class FileDialogs;
 class Messages;
 class QPagedPaintDevice;
+class QPainter;
 class QWidget;
 
 // What goes around a printed grid. Header and footer texts may hold the
@@ -24,6 +26,13 @@ struct GridPrintOptions {
     QString footerLeft, footerRight;                       // every page, at the foot
     QString footerCentre = QStringLiteral("第 &[Page] 页，共 &[Pages] 页");
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    // A picture printed under the table on its last page (a chart of the
+    // figures): `picture` paints it into the box it is given, as wide as the
+    // page and pictureHeightMm high (less on a page too short for it). The
+    // last page keeps at least one row of the table with the picture. None
+    // when empty.
+    std::function<void(QPainter& painter, const QRectF& box)> picture;
+    double pictureHeightMm = 90;
 };
 
 // Paints a grid onto printer pages: the heading on the first page, the page
@@ -32,7 +41,8 @@ struct GridPrintOptions {
 // shown: the columns get their natural widths (the wider of their width in
 // characters and their widest text; very long texts are shortened with "…")
 // and share out any room left on the page; when they are wider than the page,
-// the whole table is scaled down to the page width.
+// the whole table is scaled down to the page width. A picture of the options
+// follows the table on its last page.
 //
 // Fonts: the grid prints in a Chinese serif face (宋体 where installed, else
 // Noto Serif CJK SC, else any face with Chinese glyphs) with a Latin serif face

@@ -19,6 +19,16 @@ QString RecordTable(RecordKind kind);
 // and whose work date lies in :qsrq..:jzrq. Each record's amount is taken at
 // four decimals, rounded half away from zero, before it is added.
 QString RecordSumSql(RecordKind kind, const QString& keyColumn);
+// The same sums for every value of `keyColumn` at once: one row per value
+// that has unpaid records in :qsrq..:jzrq, the value and its sum, from one
+// grouped statement.
+QString RecordSumsByKeySql(RecordKind kind, const QString& keyColumn);
+// One record's amount in whole ten-thousandths of a yuan, rounded as
+// RecordSumSql rounds it before adding, over the kind's table (its columns
+// unqualified or qualified by `alias` when one is given): what a list of the
+// records behind a sum shows, so that its total is that sum to the
+// ten-thousandth.
+QString RecordUnitsExpression(RecordKind kind, const QString& alias = QString());
 // The amount of one record of the kind in whole hundred-millionths of a
 // yuan (quantity and price each at four decimals), as RecordSumSql sums it.
 QString RecordAmountExpression(RecordKind kind);

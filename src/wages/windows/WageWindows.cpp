@@ -1,5 +1,6 @@
 #include "WageWindows.h"
 
+#include "TFormCjgz.h"
 #include "TFormGzbCx.h"
 #include "TFormGzff.h"
 #include "TFormGzffcx.h"
@@ -8,6 +9,7 @@
 #include "TFormGzxmsz.h"
 #include "TFormGzyd.h"
 #include "TFormPlgdgzwh.h"
+#include "TFormPztj.h"
 #include "TFormYgzff.h"
 #include "TFormZggzwh.h"
 #include "WindowCatalogue.h"
@@ -57,4 +59,8 @@ void registerWageWindows(WindowCatalogue& catalogue) {
         {QStringLiteral("TFormGzffys"), QStringLiteral("ActionGzffys"), Presentation::Docked,
          [](WindowContext& context, QWidget* parent) -> QWidget* { return new TFormGzffys(context, parent); },
          QStringLiteral("工资发放预算")});
+    catalogue.add({QStringLiteral("TFormCjgz"), QStringLiteral("ActionCjgztj"), Presentation::Docked,
+                   windowOf<TFormCjgz>(), QStringLiteral("车间未开工资情况统计表")});
+    catalogue.add({QStringLiteral("TFormPztj"), QStringLiteral("ActionPztj"), Presentation::Docked,
+                   windowOf<TFormPztj>(), QStringLiteral("按品种统计计件工资")});
 }
