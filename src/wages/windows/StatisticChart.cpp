@@ -13,12 +13,14 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHash>
+#include <QLineSeries>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -41,6 +43,34 @@ QChart* makeChart(const StatisticChartData& data) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (data.isEmpty()) {
         chart->legend()->hide();
+        return chart;
+    }
+    if (data.line) {
+        auto* categories = new QBarCategoryAxis;
+        categories->append(data.categories);
+        if (data.categories.size() > kUprightLabels)
+            categories->setLabelsAngle(-45);
+        chart->addAxis(categories, Qt::AlignBottom);
+        auto* values = new QValueAxis;
+        values->setTitleText(data.valueTitle);
+        values->setLabelFormat(QStringLiteral("%.0f"));
+        chart->addAxis(values, Qt::AlignLeft);
+        double low = 0, high = 0;
+        for (const StatisticChartData::Series& series : data.series) {
+            auto* points = new QLineSeries;
+            points->setName(series.name);
+            points->setPointsVisible(true);
+            for (qsizetype i = 0; i < series.values.size(); ++i) {
+                points->append(double(i), series.values[i]);
+                low = std::min(low, series.values[i]);
+                high = std::max(high, series.values[i]);
+            }
+            chart->addSeries(points);
+            points->attachAxis(categories);
+            points->attachAxis(values);
+        }
+        values->setRange(low, high > low ? high : low + 1);
+        values->applyNiceNumbers();
         return chart;
     }
     QAbstractBarSeries* bars = data.stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)

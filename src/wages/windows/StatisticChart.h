@@ -15,7 +15,7 @@ class QPainter;
 
 // The figures of a statistic as a bar chart: one group of bars per category
 // (a workshop, a product), one bar set per series (an amount, a process),
-// the sets side by side or stacked.
+// the sets side by side or stacked; or as lines through the categories.
 struct StatisticChartData {
     struct Series {
         QString name;
@@ -25,6 +25,9 @@ struct StatisticChartData {
     QStringList categories;
     QList<Series> series;
     bool stacked = false;
+    // Each series as a line through its categories instead of bars (a
+    // figure over months).
+    bool line = false;
     QString valueTitle = QStringLiteral("金额(元)");
 
     bool isEmpty() const { return categories.isEmpty() || series.isEmpty(); }

@@ -7,6 +7,8 @@
 #include "Helpers.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "ShowErrors.h"
+#include "StatisticChart.h"
 #include "TDataModule1.h"
 #include "TFormGzgc.h"
 #include "WageQueries.h"
@@ -39,7 +41,8 @@ TFormGzbCx::TFormGzbCx(WindowContext& context, QWidget* parent)
                            {QStringLiteral("计时工资"), QStringLiteral("计时工资"), 10},
                            {QStringLiteral("扣款加班"), QStringLiteral("扣款加班"), 10},
                            {QStringLiteral("合计"), QStringLiteral("合计"), 10},
-                           {QStringLiteral("领取人"), QStringLiteral("领取人"), 10}})) {
+                           {QStringLiteral("领取人"), QStringLiteral("领取人"), 10}})),
+      m_chart(new StatisticChart(this)) {
     setObjectName(QStringLiteral("TFormGzbCx"));
     m_batches->setObjectName(QStringLiteral("Batches"));
     m_batches->setOrderBy(WageQueries::kBatchOrder);
@@ -60,18 +63,26 @@ TFormGzbCx::TFormGzbCx(WindowContext& context, QWidget* parent)
     exportButton->setObjectName(QStringLiteral("ButtonExport"));
     auto* composition = new QPushButton(QStringLiteral("查询工资构成"), this);
     composition->setObjectName(QStringLiteral("ButtonComposition"));
+    auto* saveChart = new QPushButton(QStringLiteral("保存图表"), this);
+    saveChart->setObjectName(QStringLiteral("ButtonSaveChart"));
+    m_chart->setObjectName(QStringLiteral("MonthChart"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(exportButton);
     buttons->addWidget(composition);
+    buttons->addWidget(saveChart);
     buttons->addWidget(new QLabel(QStringLiteral("提示:双击可以查询工资构成。"), this));
     buttons->addStretch(1);
     addAbovePanes(buttons);
-    arrangePanes(PaneArrangement::sideBySide({{m_batches, 1}, {m_rows, 3}}));
+    arrangePanes(PaneArrangement::sideBySide(
+        {{m_batches, 1}, PaneArrangement::stacked({{m_rows, 3}, {m_chart, 2}}, 3)}));
 
     connect(print, &QPushButton::clicked, this, &TFormGzbCx::print);
     connect(exportButton, &QPushButton::clicked, this, &TFormGzbCx::exportRows);
     connect(composition, &QPushButton::clicked, this, &TFormGzbCx::showComposition);
+    connect(saveChart, &QPushButton::clicked, this, [this] {
+        m_chart->saveAsPng(services().fileDialogs, services().messages, QStringLiteral("近12个月计件类工资"));
+    });
     QTableView* view = m_rows->grid()->view();
     auto* compositionAction = new QAction(QStringLiteral("查询工资构成"), this);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -80,6 +91,24 @@ TFormGzbCx::TFormGzbCx(WindowContext& context, QWidget* parent)
     connect(m_rows->grid(), &DataGrid::doubleClicked, this, [this] { showComposition(); });
 
     m_batches->requery();
+    readChart();
+}
+
+void TFormGzbCx::readChart() {
+    QList<WageQueries::MonthTotal> totals;
+    if (!runShowingErrors(services().messages, QStringLiteral("读取每月工资合计"),
+                          [&] { totals = WageQueries::monthTotals(m_context.dm.ADOConnection1, 12); }))
+        return;
+    StatisticChartData data;
+    data.title = QStringLiteral("近12个月计件类工资合计");
+    StatisticChartData::Series series{QStringLiteral("发放合计"), {}};
+    for (const WageQueries::MonthTotal& month : totals) {
+        data.categories << month.month.left(4) + QLatin1Char('.') + month.month.mid(4);
+        series.values << month.total.toDouble();
+    }
+    data.series << series;
+    data.line = true;
+    m_chart->setData(data);
 }
 
 void TFormGzbCx::print() {
@@ -92,6 +121,11 @@ void TFormGzbCx::print() {
     options.headerRight = QStringLiteral("单位:元");
     options.footerRight = QStringLiteral("制表人:") + m_context.state.operatorName +
                           QStringLiteral("   制表日期:") + TodayYmd();
+    const StatisticChartData chart = m_chart->data();
+    if (!chart.isEmpty())
+        options.picture = [chart](QPainter& painter, const QRectF& box) {
+            StatisticChart::paint(chart, painter, box);
+        };
     showGridPrintPreview(this, grid->snapshot(), options, windowTitle(), &services().fileDialogs,
                          &services().messages);
 }

@@ -3,6 +3,7 @@
 #include "MainClientArea.h"
 #include "MainWindowFixture.h"
 #include "QueryPane.h"
+#include "StatisticChart.h"
 #include "TFormGzbCx.h"
 #include "TFormGzffcx.h"
 #include "TFormGzgc.h"
@@ -100,6 +101,14 @@ TEST_F(WageQueryWindows, BatchesNewestFirstRowsFollowAndADoubleClickOpensTheComp
     EXPECT_EQ(batches->value(0, QStringLiteral("工资表")).toString(), QStringLiteral("202611-ABCDEFGHIJKLM"));
     EXPECT_EQ(batches->value(1, QStringLiteral("工资表")).toString(), QStringLiteral("202611-1"));
     EXPECT_EQ(batches->value(2, QStringLiteral("工资表")).toString(), QStringLiteral("202610-1"));
+
+    // The line of monthly totals: every batch of a month together.
+    const StatisticChartData& chart = w->chart()->data();
+    ASSERT_TRUE(chart.line);
+    EXPECT_EQ(chart.categories, (QStringList{QStringLiteral("2026.10"), QStringLiteral("2026.11")}));
+    ASSERT_EQ(chart.series.size(), 1);
+    // 202610-1: 24 + 100 − 20; 202611-1: 3.3 + 15 − 7.5; the long batch: 0.33 + 20.
+    EXPECT_EQ(chart.series[0].values, (QList<double>{104, 31.13}));
 
     batches->setCurrentRow(2);
     QApplication::processEvents();
