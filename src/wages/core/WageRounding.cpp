@@ -44,3 +44,14 @@ double RoundByMode(quint16 mode, long double value) {
 Money RoundByMode(quint16 mode, Money value) {
     return value.rounded(mode);
 }
+
+std::optional<int> PaidRounding(Money total, Money paid) {
+    for (int decimals = 2; decimals >= 0; --decimals)
+        if (total.rounded(decimals) == paid)
+            return decimals;
+    return std::nullopt;
+}
+
+QString RoundingUnit(int decimals) {
+    return decimals >= 2 ? QStringLiteral("分") : decimals == 1 ? QStringLiteral("角") : QStringLiteral("元");
+}

@@ -8,6 +8,7 @@
 #include "RecordNavigator.h"
 #include "RowFilterProxy.h"
 #include "ShowErrors.h"
+#include "WageRounding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,14 +158,9 @@ void TFormGzgc::read() {
         if (total == paidAmount) {
             text += QStringLiteral("，相符。");
         } else {
-            const QString units[] = {QStringLiteral("元"), QStringLiteral("角"), QStringLiteral("分")};
-            int matched = -1;
-            for (int decimals = 2; decimals >= 0 && matched < 0; --decimals)
-                if (total.rounded(decimals) == paidAmount)
-                    matched = decimals;
-            text += matched >= 0
-                        ? QStringLiteral("，记录合计舍入到%1后相符。").arg(units[matched])
-                        : QStringLiteral("，不符（相差 %1 元）！").arg((paidAmount - total).toString(2));
+            const std::optional<int> decimals = PaidRounding(total, paidAmount);
+            text += decimals ? QStringLiteral("，记录合计舍入到%1后相符。").arg(RoundingUnit(*decimals))
+                             : QStringLiteral("，不符（相差 %1 元）！").arg((paidAmount - total).toString(2));
         }
         m_checks[i]->setText(text);
     }

@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "QueryPane.h"
 #include "RecordNavigator.h"
+#include "WageRounding.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -57,11 +58,9 @@ QString WageRecordsDialog::checkText() const {
     if (total == *m_spec.expected)
         return records + QStringLiteral("，与所选金额 %1 元相符。").arg(m_spec.expected->toString(2));
     // A paid amount was rounded when it was paid (to the fen, jiao or yuan).
-    const QString units[] = {QStringLiteral("元"), QStringLiteral("角"), QStringLiteral("分")};
-    for (int decimals = 2; decimals >= 0; --decimals)
-        if (total.rounded(decimals) == *m_spec.expected)
-            return records + QStringLiteral("，舍入到%1后为 %2 元，与所选金额相符。")
-                                 .arg(units[decimals], m_spec.expected->toString(2));
+    if (const std::optional<int> decimals = PaidRounding(total, *m_spec.expected))
+        return records + QStringLiteral("，舍入到%1后为 %2 元，与所选金额相符。")
+                             .arg(RoundingUnit(*decimals), m_spec.expected->toString(2));
     return records + QStringLiteral("，与所选金额 %1 元不符（相差 %2 元）！")
                          .arg(m_spec.expected->toString(2), (*m_spec.expected - total).toString(2));
 }

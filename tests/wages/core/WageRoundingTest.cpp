@@ -27,3 +27,19 @@ TEST(RoundByMode, MoneyOverloadIsExact) {
     EXPECT_EQ(RoundByMode(1, Money::fromString(QStringLiteral("12.3449"))),
               Money::fromString(QStringLiteral("12.3")));
 }
+
+TEST(PaidRounding, FindsTheRoundingThatMakesTheRecordsTotalThePaidAmount) {
+    const auto m = [](const char* text) { return Money::fromString(QString::fromLatin1(text)); };
+    const struct {
+        const char* total;
+        const char* paid;
+        std::optional<int> decimals;
+    } cases[] = {
+        {"24.00", "24.00", 2}, {"24.004", "24.00", 2},           {"24.05", "24.10", 1},
+        {"23.50", "24.00", 0}, {"23.49", "24.00", std::nullopt}, {"-7.45", "-7.50", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PaidRounding(m(c.total), m(c.paid)), c.decimals) << c.total << " " << c.paid;
+    EXPECT_EQ(RoundingUnit(2), QStringLiteral("分"));
+    EXPECT_EQ(RoundingUnit(0), QStringLiteral("元"));
+}
