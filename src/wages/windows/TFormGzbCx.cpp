@@ -66,6 +66,8 @@ TFormGzbCx::TFormGzbCx(WindowContext& context, QWidget* parent)
     auto* saveChart = new QPushButton(QStringLiteral("保存图表"), this);
     saveChart->setObjectName(QStringLiteral("ButtonSaveChart"));
     m_chart->setObjectName(QStringLiteral("MonthChart"));
+    // Tall enough for its axes and labels beside a list of any length.
+    m_chart->setMinimumHeight(230);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(exportButton);
@@ -75,7 +77,7 @@ TFormGzbCx::TFormGzbCx(WindowContext& context, QWidget* parent)
     buttons->addStretch(1);
     addAbovePanes(buttons);
     arrangePanes(PaneArrangement::sideBySide(
-        {{m_batches, 1}, PaneArrangement::stacked({{m_rows, 3}, {m_chart, 2}}, 3)}));
+        {{m_batches, 2}, PaneArrangement::stacked({{m_rows, 3}, {m_chart, 2}}, 5)}));
 
     connect(print, &QPushButton::clicked, this, &TFormGzbCx::print);
     connect(exportButton, &QPushButton::clicked, this, &TFormGzbCx::exportRows);
