@@ -16,8 +16,10 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -49,6 +51,18 @@ inline double best(int runs, const std::function<void()>& step) {
         fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
     }
     return fastest;
+}
+
+// Copies the account set `accountFile` into `scratch`, so that a benchmark
+// changes the copy and never the books; empty (said on stderr) when it
+// cannot be copied.
+inline QString copyAccountSet(const QString& accountFile, const QTemporaryDir& scratch) {
+    const QString copy = scratch.filePath(QStringLiteral("books.mdb"));
+    if (!QFile::copy(accountFile, copy)) {
+        std::fprintf(stderr, "the books could not be copied\n");
+        return QString();
+    }
+    return copy;
 }
 
 inline double median(std::vector<double> v) {

@@ -156,11 +156,9 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, argument(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     const bench::InstallationFiles installation = bench::readInstallation(args.at(1));
     QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("books.mdb"));
-    if (!QFile::copy(installation.accountFile, copy)) {
-        std::fprintf(stderr, "the books could not be copied\n");
+    const QString copy = bench::copyAccountSet(installation.accountFile, scratch);
+    if (copy.isEmpty())
         return 1;
-    }
     ConsoleMessages messages;
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;

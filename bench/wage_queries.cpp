@@ -133,11 +133,9 @@ int main(int argc, char** argv) {
     const bench::InstallationFiles large = bench::readInstallation(args.at(1));
     const bench::InstallationFiles empty = bench::readInstallation(args.at(2));
     QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("books.mdb"));
-    if (!QFile::copy(large.accountFile, copy)) {
-        std::fprintf(stderr, "the books could not be copied\n");
+    const QString copy = bench::copyAccountSet(large.accountFile, scratch);
+    if (copy.isEmpty())
         return 1;
-    }
     ConsoleMessages messages;
     WidgetFileDialogs fileDialogs;
     DesktopShell shell;

@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "ProgressDialog.h"
 #include "Shell.h"
+#include "WholeFile.h"
 #include "WidgetMessages.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -37,27 +37,6 @@ constexpr QRgb kFooterShade = 0xEDEDED;   // footer row
 constexpr QRgb kBandShade = 0xF2F2F2;     // every other data row
 constexpr int kMaxColumnWidth = 100;      // a long memo should not make a column wider than a screen
 constexpr int kMaxCellText = 32767;       // the longest text a spreadsheet cell holds
-
-bool saveBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 QString cell(const QStringList& row, qsizetype column) {
     return column < row.size() ? row.at(column) : QString();
@@ -413,7 +392,7 @@ bool writeGridXlsx(const GridSnapshot& grid, const QString& title, const QString
             *error = file.errorString();
         return false;
     }
-    return saveBytes(path, file.readAll(), error);
+    return writeWholeFile(path, file.readAll(), error);
 }
 
 bool writeGridHtml(const GridSnapshot& grid, const QString& title, const QString& path, QString* error) {
@@ -472,7 +451,7 @@ bool writeGridHtml(const GridSnapshot& grid, const QString& title, const QString
     }
     out << "</table>\n</body>\n</html>\n";
     out.flush();
-    return saveBytes(path, html.toUtf8(), error);
+    return writeWholeFile(path, html.toUtf8(), error);
 }
 
 bool writeGridText(const GridSnapshot& grid, const QString& path, QString* error) {
@@ -489,7 +468,7 @@ bool writeGridText(const GridSnapshot& grid, const QString& path, QString* error
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += lines.join(QStringLiteral("\r\n")).toUtf8();
     bytes += "\r\n";
-    return saveBytes(path, bytes, error);
+    return writeWholeFile(path, bytes, error);
 }
 
 bool ExportGridExcel(const GridSnapshot& grid, const QString& title, const QString& baseName, Shell& shell,

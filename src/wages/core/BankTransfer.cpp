@@ -3,13 +3,13 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "DbQuery.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -243,15 +243,7 @@ QString placeError(const QString& path) {
 QString place(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir())
         return placeError(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return placeError(path);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return placeError(path);
-    }
-    if (!file.commit())
+    if (!writeWholeFile(path, bytes))
         return placeError(path);
     return {};
 }

@@ -3,10 +3,10 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "TextMeasure.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -301,14 +301,7 @@ bool writeXlsx(const MonthlySheet::Sheet& sheet, const QString& company, const Q
             *error = in.errorString();
         return false;
     }
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, in.readAll(), error);
 }
 
 } // namespace PaySlips
